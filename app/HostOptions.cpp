@@ -1,0 +1,105 @@
+#include "HostOptions.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool parseInt(const char* text, long& out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    out = std::strtol(text, &end, 10);
+    return end && *end == '\0';
+}
+
+}  // namespace
+
+std::string HostOptions::usage() {
+    return "usage: rivtan [options]\n"
+           "  --data DIR           game data folder (default: data beside the program)\n"
+           "  --save-dir DIR       save folder (default: $XDG_DATA_HOME/rivtan)\n"
+           "  --window WxH         window size in pixels (default 1136x640)\n"
+           "  --fullscreen         fill the screen\n"
+           "  --headless           no window, no sound card: for tests and replays\n"
+           "  --frames N           stop after N frames\n"
+           "  --script FILE        play a replay script (see docs/replay.md)\n"
+           "  --time-service URL   address of the time-stamp service\n"
+           "  --dev-panel          open the developer panel\n"
+           "  --log FILE           copy the log to FILE\n"
+           "  --seed N             seed of the random generator\n";
+}
+
+bool HostOptions::parse(int argc, char** argv, std::string& message) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                message = std::string("rivtan: ") + name + " needs a value\n" + usage();
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        long number = 0;
+        if (arg == "--help" || arg == "-h") {
+            message = usage();
+            return false;
+        } else if (arg == "--data") {
+            const char* v = value("--data");
+            if (!v) return false;
+            dataDir = v;
+        } else if (arg == "--save-dir") {
+            const char* v = value("--save-dir");
+            if (!v) return false;
+            saveDir = v;
+        } else if (arg == "--window") {
+            const char* v = value("--window");
+            if (!v) return false;
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384) {
+                message = std::string("rivtan: --window wants WIDTHxHEIGHT, got '") + v + "'\n";
+                return false;
+            }
+            windowWidth = w;
+            windowHeight = h;
+        } else if (arg == "--fullscreen") {
+            fullscreen = true;
+        } else if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--frames") {
+            const char* v = value("--frames");
+            if (!v) return false;
+            if (!parseInt(v, number) || number < 0) {
+                message = std::string("rivtan: --frames wants a count, got '") + v + "'\n";
+                return false;
+            }
+            frames = static_cast<int>(number);
+        } else if (arg == "--script") {
+            const char* v = value("--script");
+            if (!v) return false;
+            scriptFile = v;
+        } else if (arg == "--time-service") {
+            const char* v = value("--time-service");
+            if (!v) return false;
+            timeService = v;
+        } else if (arg == "--dev-panel") {
+            devPanel = true;
+        } else if (arg == "--log") {
+            const char* v = value("--log");
+            if (!v) return false;
+            logFile = v;
+        } else if (arg == "--seed") {
+            const char* v = value("--seed");
+            if (!v) return false;
+            if (!parseInt(v, number)) {
+                message = std::string("rivtan: --seed wants a number, got '") + v + "'\n";
+                return false;
+            }
+            seed = number;
+        } else {
+            message = "rivtan: unknown option '" + arg + "'\n" + usage();
+            return false;
+        }
+    }
+    return true;
+}

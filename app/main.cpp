@@ -1,0 +1,6 @@
+#include "engine/Log.h"
+
+int main() {
+    rv::log("rivTan");
+    return 0;
+}
