@@ -1,0 +1,253 @@
+#include "OstClass.h"
+
+#include <locale.h>
+#include <regex.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "QuickSort.h"
+#include "engine/Log.h"
+
+namespace {
+
+constexpr size_t kMaxGroups = 9;
+constexpr size_t kMaxCapture = 1023;
+
+// The game's texts are Chinese UTF-8; C.UTF-8 decodes the same bytes where the Chinese locale
+// is not installed.
+locale_t utf8Locale() {
+    static locale_t locale = [] {
+        locale_t found = newlocale(LC_CTYPE_MASK, "zh_CN.UTF-8", static_cast<locale_t>(0));
+        if (!found) found = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+        return found;
+    }();
+    return locale;
+}
+
+// A lone terminator, so that callers can always free() what they got.
+template <typename T>
+T* emptyString() {
+    return static_cast<T*>(std::calloc(1, sizeof(T)));
+}
+
+}  // namespace
+
+OstClass* OstClass::shared() {
+    static OstClass* instance = new OstClass();
+    return instance;
+}
+
+std::vector<std::string> OstClass::splitToVector(const std::string& text, const std::string& separator) {
+    if (separator.empty()) return {text};
+    std::string rest = text + separator;
+    std::vector<std::string> pieces;
+    size_t pos = 0;
+    while (pos < rest.size()) {
+        size_t hit = rest.find(separator, pos);
+        pieces.push_back(rest.substr(pos, hit - pos));
+        pos = hit + separator.size();
+    }
+    return pieces;
+}
+
+rv::VariantList OstClass::splitToValueVector(const std::string& text, const std::string& separator) {
+    rv::VariantList values;
+    for (auto& piece : splitToVector(text, separator)) values.emplace_back(std::move(piece));
+    return values;
+}
+
+bool OstClass::contains(const std::vector<std::string>& list, const std::string& text) {
+    for (const auto& element : list) {
+        if (element == text) return true;
+    }
+    return false;
+}
+
+bool OstClass::containsValueVector(const rv::VariantList& list, const rv::Variant& value) {
+    std::string wanted = value.asString();
+    for (const auto& element : list) {
+        if (element.asString() == wanted) return true;
+    }
+    return false;
+}
+
+bool OstClass::isContainsKeyforMap(const rv::VariantMap& map, const std::string& key) {
+    return map.find(key) != map.end();
+}
+
+std::string OstClass::replace(std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    size_t pos = 0;
+    while ((pos = text.find(from, pos)) != std::string::npos) {
+        text.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+    return text;
+}
+
+void OstClass::mergeDic(std::map<std::string, std::string>& into,
+                        const std::map<std::string, std::string>& add) {
+    for (const auto& [key, value] : add) {
+        long long sum = static_cast<long long>(std::atoi(into[key].c_str())) + std::atoi(value.c_str());
+        into[key] = std::to_string(sum);
+    }
+}
+
+std::string OstClass::IntToString(int number) {
+    std::string text;
+    char group[16];
+    while (number >= 1000) {
+        std::snprintf(group, sizeof group, ",%03d", number % 1000);
+        text = group + text;
+        number /= 1000;
+    }
+    std::snprintf(group, sizeof group, "%d", number);
+    return group + text;
+}
+
+std::string OstClass::PointToStringFunc(const rv::Vec2& point) {
+    char text[64];
+    std::snprintf(text, sizeof text, "{%g,%g}", point.x, point.y);
+    return text;
+}
+
+rv::Vec2 OstClass::stringToPointFunc(const std::string& text) {
+    // The braces are escaped: unescaped, POSIX reads "{" as a repeat count and the pattern
+    // does not compile.
+    std::vector<std::string> parts = regexSearch(text.c_str(), "\\{(.*),(.*)\\}");
+    if (parts.size() < 3) {
+        rv::log("OstClass: '%s' is not a point text", text.c_str());
+        return rv::Vec2::ZERO;
+    }
+    return {static_cast<float>(std::atof(parts[1].c_str())), static_cast<float>(std::atof(parts[2].c_str()))};
+}
+
+std::vector<std::string> OstClass::regexSearch(const char* data, const char* pattern) {
+    std::vector<std::string> result;
+    if (!data || !pattern) return result;
+    regex_t regex;
+    if (regcomp(&regex, pattern, REG_EXTENDED) != 0) return result;
+    regmatch_t matches[kMaxGroups + 1];
+    if (regexec(&regex, data, kMaxGroups + 1, matches, 0) == 0) {
+        size_t groups = regex.re_nsub < kMaxGroups ? regex.re_nsub : kMaxGroups;
+        for (size_t i = 0; i <= groups; ++i) {
+            if (matches[i].rm_so < 0) {
+                result.emplace_back();
+                continue;
+            }
+            size_t length = static_cast<size_t>(matches[i].rm_eo - matches[i].rm_so);
+            result.emplace_back(data + matches[i].rm_so, length < kMaxCapture ? length : kMaxCapture);
+        }
+    }
+    regfree(&regex);
+    return result;
+}
+
+wchar_t* OstClass::UnicodeToUTF8(const char* text) {
+    locale_t locale = utf8Locale();
+    if (!text || !locale) {
+        rv::log("OstClass: no UTF-8 locale to convert text");
+        return emptyString<wchar_t>();
+    }
+    locale_t previous = uselocale(locale);
+    size_t count = std::mbstowcs(nullptr, text, 0);
+    wchar_t* out = nullptr;
+    if (count != static_cast<size_t>(-1)) {
+        out = static_cast<wchar_t*>(std::malloc((count + 1) * sizeof(wchar_t)));
+        if (out) std::mbstowcs(out, text, count + 1);
+    }
+    uselocale(previous);
+    if (!out) {
+        rv::log("OstClass: text is not valid UTF-8");
+        return emptyString<wchar_t>();
+    }
+    rv::log("%lu", static_cast<unsigned long>(count));
+    return out;
+}
+
+char* OstClass::UTF8ToUnicode(const wchar_t* text) {
+    locale_t locale = utf8Locale();
+    if (!text || !locale) {
+        rv::log("OstClass: no UTF-8 locale to convert text");
+        return emptyString<char>();
+    }
+    locale_t previous = uselocale(locale);
+    size_t count = std::wcstombs(nullptr, text, 0);
+    char* out = nullptr;
+    if (count != static_cast<size_t>(-1)) {
+        out = static_cast<char*>(std::malloc(count + 1));
+        if (out) std::wcstombs(out, text, count + 1);
+    }
+    uselocale(previous);
+    if (!out) {
+        rv::log("OstClass: wide text has no UTF-8 form");
+        return emptyString<char>();
+    }
+    rv::log("%lu", static_cast<unsigned long>(count));
+    return out;
+}
+
+long OstClass::getNowTime() { return static_cast<long>(std::time(nullptr)); }
+
+long OstClass::getTodayTime() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    local.tm_hour = 0;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    return static_cast<long>(std::mktime(&local));
+}
+
+std::string OstClass::getTimestamp(long seconds) {
+    std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[64];
+    std::snprintf(text, sizeof text, "%i年%i月%i日", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return text;
+}
+
+int OstClass::getLanguageType() { return 1; }
+
+std::string OstClass::LocalLanguages(const std::string& name) { return "zh-cn/" + name; }
+
+void OstClass::quickSort(std::vector<int>& list) {
+    if (list.empty()) return;
+    QuickSort(list.data(), 0, static_cast<int>(list.size()) - 1);
+}
+
+void OstClass::quickSort(rv::VariantList& list) {
+    std::vector<int> numbers;
+    numbers.reserve(list.size());
+    for (const auto& element : list) numbers.push_back(element.asInt());
+    quickSort(numbers);
+    for (size_t i = 0; i < list.size(); ++i) list[i] = rv::Variant(numbers[i]);
+}
+
+void OstClass::logIntOfArray(const std::vector<int>& list) {
+    for (int value : list) rv::log("::%i", value);
+}
+
+void OstClass::logStringOfArray(const std::vector<std::string>& list) {
+    for (const auto& value : list) rv::log("::%s", value.c_str());
+}
+
+void OstClass::logStringOfValueVector(const rv::VariantList& list) {
+    for (const auto& value : list) rv::log("::%s", value.asString().c_str());
+}
+
+void OstClass::logStringOfDictionary(const std::map<std::string, std::string>& map) {
+    for (const auto& [key, value] : map) rv::log("key:'%s'    value:'%s'", key.c_str(), value.c_str());
+}
+
+void OstClass::logStringOfValueMap(const rv::VariantMap& map) {
+    for (const auto& [key, value] : map)
+        rv::log("key:'%s'  value:'%s'", key.c_str(), value.asString().c_str());
+}
+
+void OstClass::dumpMap(const rv::VariantMap&) {}
