@@ -14,7 +14,8 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
     targets_.push_back({nullptr, Size(0, 0), 1.0f, {}});
 }
 
-Renderer::~Renderer() = default;
+// Pictures cached beyond this renderer must not keep GPU copies that SDL frees with it.
+Renderer::~Renderer() { Texture2D::forgetRenderer(renderer_); }
 
 void Renderer::beginFrame(const Size& pixelSize, float scale, const Color4B& clear) {
     drawCalls_ = 0;
@@ -47,7 +48,12 @@ void Renderer::setBatch(Texture2D* texture, BlendMode blend) {
 
 void Renderer::drawQuad(Texture2D* texture, const Vertex quad[4], BlendMode blend) {
     static const int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
-    drawTriangles(texture, quad, 4, kQuadIndices, 6, blend);
+    // SDL's software renderer copies quads in this index order as rectangles, which mirrors
+    // instead of turning a picture whose texture runs sideways (a rotated atlas frame); those
+    // go in the order it draws as true triangles.
+    static const int kTurnedQuadIndices[6] = {0, 1, 3, 0, 3, 2};
+    bool turned = quad[0].texCoord.x == quad[1].texCoord.x && quad[0].texCoord.y != quad[1].texCoord.y;
+    drawTriangles(texture, quad, 4, turned ? kTurnedQuadIndices : kQuadIndices, 6, blend);
     ++quads_;
 }
 

@@ -1,8 +1,45 @@
 #include "engine/Texture2D.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include "engine/Log.h"
 
 namespace rv {
+
+namespace {
+
+// Every live texture, so that a view closing its renderer can drop the copies SDL frees with it;
+// otherwise a texture kept in a cache would later destroy (or draw with) a freed SDL_Texture.
+// Never destroyed: textures held by other statics may go after it at exit.
+struct Registry {
+    std::mutex mutex;
+    std::unordered_set<Texture2D*> textures;
+};
+
+Registry& registry() {
+    static Registry* instance = new Registry();
+    return *instance;
+}
+
+}  // namespace
+
+Texture2D::Texture2D() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.textures.insert(this);
+}
+
+void Texture2D::forgetRenderer(SDL_Renderer* renderer) {
+    if (!renderer) return;
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    for (Texture2D* texture : r.textures) {
+        if (texture->textureRenderer_ != renderer) continue;
+        texture->texture_ = nullptr;
+        texture->textureRenderer_ = nullptr;
+    }
+}
 
 Ptr<Texture2D> Texture2D::createWithSurface(SDL_Surface* surface, const std::string& name) {
     if (!surface) return nullptr;
@@ -42,6 +79,11 @@ Ptr<Texture2D> Texture2D::createRenderTarget(SDL_Renderer* renderer, int width, 
 }
 
 Texture2D::~Texture2D() {
+    {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.textures.erase(this);
+    }
     if (texture_) SDL_DestroyTexture(texture_);
     if (surface_) SDL_FreeSurface(surface_);
 }

@@ -13,11 +13,13 @@ namespace rv {
 
 class SpriteFrame : public Ref {
 public:
-    // `rect` in texture pixels (origin top left); `offset` of the trimmed rectangle's centre
-    // from the original picture's centre, in points (y up); `originalSize` the untrimmed size.
+    // `rect` in texture pixels (origin top left) with the picture's upright size (a rotated
+    // frame covers rect.size.height × rect.size.width pixels of the sheet); `offset` of the
+    // trimmed rectangle's centre from the original picture's centre, in points (y up);
+    // `originalSize` the untrimmed size. Null when `texture` is null.
     static Ptr<SpriteFrame> create(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                    const Size& originalSize);
-    // The whole texture.
+    // The whole texture; null when `texture` is null.
     static Ptr<SpriteFrame> create(Texture2D* texture);
 
     Texture2D* getTexture() const { return texture_.get(); }
@@ -30,6 +32,8 @@ public:
     void setName(const std::string& name) { name_ = name; }
 
 private:
+    SpriteFrame() = default;
+
     Ptr<Texture2D> texture_;
     Rect rect_;
     bool rotated_ = false;

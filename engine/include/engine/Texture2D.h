@@ -36,8 +36,12 @@ public:
     // Smooth (linear) or pixelated (nearest) sampling when scaled.
     void setAntiAlias(bool smooth);
 
+    // Forgets every GPU copy made for `renderer`, which is about to be destroyed (SDL frees them
+    // with it); a picture drawn later is uploaded again to whichever renderer draws it.
+    static void forgetRenderer(SDL_Renderer* renderer);
+
 private:
-    Texture2D() = default;
+    Texture2D();
 
     std::string name_;
     SDL_Surface* surface_ = nullptr;
