@@ -9,17 +9,17 @@ namespace rv {
 ActionManager::~ActionManager() { removeAllActions(); }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
-    for (const auto& entry : entries_)
-        if (entry->node == target) return entry.get();
-    return nullptr;
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : &*it->second;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     Entry* entry = find(target);
     if (!entry) {
-        entries_.push_back(std::make_unique<Entry>(Entry{target, Ptr<Node>(target), {}, paused}));
-        entry = entries_.back().get();
+        entries_.push_back(Entry{target, Ptr<Node>(target), {}, paused});
+        index_[target] = std::prev(entries_.end());
+        entry = &entries_.back();
     }
     Ptr<Action> keep(action);
     entry->actions.push_back({keep, updating_});
@@ -32,39 +32,57 @@ void ActionManager::removeSlot(Running& slot) {
     if (action) action->stop();
 }
 
+void ActionManager::tidy(Entries::iterator entry) {
+    auto& actions = entry->actions;
+    actions.erase(std::remove_if(actions.begin(), actions.end(), [](const Running& r) { return !r.action; }),
+                  actions.end());
+    for (auto& slot : actions) slot.fresh = false;
+    if (!actions.empty()) return;
+    // The target is let go last: a node dying here may stop actions of its own.
+    Ptr<Node> released = std::move(entry->keepAlive);
+    index_.erase(entry->node);
+    entries_.erase(entry);
+}
+
+void ActionManager::tidyAll() {
+    for (auto it = entries_.begin(); it != entries_.end();) tidy(it++);
+}
+
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    for (auto& entry : entries_)
-        for (auto& slot : entry->actions)
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        for (auto& slot : it->actions)
             if (slot.action.get() == action) {
                 removeSlot(slot);
-                if (!updating_) compact();
+                if (!updating_) tidy(it);
                 return;
             }
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    Entry* entry = find(target);
-    if (!entry) return;
+    auto found = index_.find(target);
+    if (found == index_.end()) return;
+    auto entry = found->second;
     for (auto& slot : entry->actions)
         if (slot.action && slot.action->getTag() == tag) {
             removeSlot(slot);
             break;
         }
-    if (!updating_) compact();
+    if (!updating_) tidy(entry);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    Entry* entry = find(target);
-    if (!entry) return;
+    auto found = index_.find(target);
+    if (found == index_.end()) return;
+    auto entry = found->second;
     for (auto& slot : entry->actions) removeSlot(slot);
-    if (!updating_) compact();
+    if (!updating_) tidy(entry);
 }
 
 void ActionManager::removeAllActions() {
-    for (size_t i = 0; i < entries_.size(); ++i)
-        for (auto& slot : entries_[i]->actions) removeSlot(slot);
-    if (!updating_) compact();
+    for (auto& entry : entries_)
+        for (auto& slot : entry.actions) removeSlot(slot);
+    if (!updating_) tidyAll();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -92,36 +110,20 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     updating_ = true;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry* entry = entries_[i].get();
-        if (entry->paused) continue;
-        Ptr<Node> keepTarget = entry->keepAlive;
-        for (size_t j = 0; j < entry->actions.size(); ++j) {
-            if (!entry->actions[j].action || entry->actions[j].fresh) continue;
-            Ptr<Action> action = entry->actions[j].action;
+    // Entries added while walking land at the end and are reached too; their actions are fresh.
+    for (auto& entry : entries_) {
+        if (entry.paused) continue;
+        Ptr<Node> keepTarget = entry.keepAlive;
+        for (size_t j = 0; j < entry.actions.size(); ++j) {
+            if (!entry.actions[j].action || entry.actions[j].fresh) continue;
+            Ptr<Action> action = entry.actions[j].action;
             action->step(dt);
             // The step may have stopped this action or everything on the target.
-            if (entry->actions[j].action == action && action->isDone()) removeSlot(entry->actions[j]);
+            if (entry.actions[j].action == action && action->isDone()) removeSlot(entry.actions[j]);
         }
     }
     updating_ = false;
-    compact();
-}
-
-void ActionManager::compact() {
-    std::vector<Ptr<Node>> released;
-    for (auto& entry : entries_) {
-        auto& actions = entry->actions;
-        actions.erase(std::remove_if(actions.begin(), actions.end(), [](const Running& r) { return !r.action; }),
-                      actions.end());
-        for (auto& slot : actions) slot.fresh = false;
-        if (actions.empty()) released.push_back(std::move(entry->keepAlive));
-    }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const std::unique_ptr<Entry>& e) { return e->actions.empty(); }),
-                   entries_.end());
-    // Targets are let go last: a node dying here may stop actions of its own.
-    released.clear();
+    tidyAll();
 }
 
 }  // namespace rv

@@ -3,7 +3,8 @@
 // actions (their own included) while they run.
 #pragma once
 
-#include <memory>
+#include <list>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Action.h"
@@ -41,13 +42,19 @@ private:
         std::vector<Running> actions;
         bool paused = false;
     };
+    using Entries = std::list<Entry>;
+
     Entry* find(const Node* target) const;
     void removeSlot(Running& slot);
-    void compact();
+    // Drops removed slots of one entry, and the entry itself when it has none left.
+    void tidy(Entries::iterator entry);
+    void tidyAll();
 
-    // Kept in the order targets first got an action, so a frame is the same on every run.
-    // Entries live behind pointers so actions may add targets while the list is walked.
-    std::vector<std::unique_ptr<Entry>> entries_;
+    // Kept in the order targets first got an action, so a frame is the same on every run. A list,
+    // so that actions may add targets while it is walked and one target leaves in constant time.
+    Entries entries_;
+    // Every node asks once when it is destroyed; the index answers without a walk.
+    std::unordered_map<const Node*, Entries::iterator> index_;
     bool updating_ = false;
 };
 
