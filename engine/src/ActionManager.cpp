@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
 #include "engine/Node.h"
 
 namespace rv {
@@ -15,6 +16,11 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    // An action keeps its progress in itself, so one object cannot run twice at once.
+    if (action->getTarget()) {
+        log("Action: this action is already running; run a new one instead");
+        return;
+    }
     Entry* entry = find(target);
     if (!entry) {
         entries_.push_back(Entry{target, Ptr<Node>(target), {}, paused});
