@@ -1,7 +1,12 @@
 #include "HostOptions.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -102,4 +107,29 @@ bool HostOptions::parse(int argc, char** argv, std::string& message) {
         }
     }
     return true;
+}
+
+void HostOptions::applyDefaults() {
+    if (dataDir.empty()) dataDir = defaultDataDir();
+    if (saveDir.empty()) saveDir = defaultSaveDir();
+}
+
+std::string HostOptions::defaultDataDir() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "data";
+    return (program.parent_path() / "data").string();
+}
+
+std::string HostOptions::defaultSaveDir() {
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/rivtan/";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* user = getpwuid(getuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    if (!home || !*home) return "rivtan-save/";
+    return std::string(home) + "/.local/share/rivtan/";
 }
