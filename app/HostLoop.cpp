@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "DesktopHostCalls.h"
+#include "HttpServer.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -10,6 +12,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/ScreenCapture.h"
+#include "engine/ScrollView.h"
 #include "engine/WindowRenderView.h"
 
 namespace {
@@ -100,6 +103,9 @@ void HostLoop::prepareFiles() {
         rv::log("Host: no data folder at %s; pictures and sounds will be missing", options_.dataDir.c_str());
     files->setSearchPaths({withSlash(options_.dataDir)});
     files->setWritablePath(withSlash(options_.saveDir));
+    // The desktop's answers to the game's host calls (saving album pictures, sharing).
+    DesktopHostCalls::install();
+    if (!options_.timeService.empty()) HttpServer::setServiceAddress(options_.timeService);
 }
 
 bool HostLoop::runFrame() {
@@ -179,6 +185,14 @@ void HostLoop::handleEvent(const SDL_Event& event, rv::WindowRenderView* window)
             mouseDown_ = false;
             director->handleTouchEnded(0, window->windowToPoint(event.button.x, event.button.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            // The wheel zooms the scroll view under the pointer, as a pinch does on a phone.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            rv::ScrollView::handleMouseWheel(window->windowToPoint(x, y), static_cast<float>(notches));
+            break;
+        }
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat) saveScreenshot();
             break;
