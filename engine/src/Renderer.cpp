@@ -31,7 +31,10 @@ void Renderer::beginFrame(const Size& pixelSize, float scale, const Color4B& cle
     SDL_RenderClear(renderer_);
 }
 
-void Renderer::endFrame() { flush(); }
+void Renderer::endFrame() {
+    flush();
+    batchTexture_ = nullptr;
+}
 
 SDL_FPoint Renderer::toPixels(const Vec2& p) const {
     const Target& t = targets_.back();
@@ -39,7 +42,7 @@ SDL_FPoint Renderer::toPixels(const Vec2& p) const {
 }
 
 void Renderer::setBatch(Texture2D* texture, BlendMode blend) {
-    if (texture != batchTexture_ || blend != batchBlend_) {
+    if (texture != batchTexture_.get() || blend != batchBlend_) {
         flush();
         batchTexture_ = texture;
         batchBlend_ = blend;

@@ -18,6 +18,8 @@
 #include "engine/Hide.h"
 #include "engine/MoveBy.h"
 #include "engine/MoveTo.h"
+#include "engine/ProgressFromTo.h"
+#include "engine/ProgressTo.h"
 #include "engine/RemoveSelf.h"
 #include "engine/Repeat.h"
 #include "engine/RepeatForever.h"

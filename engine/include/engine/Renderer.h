@@ -9,10 +9,10 @@
 
 #include "engine/Color.h"
 #include "engine/Geometry.h"
+#include "engine/Ref.h"
+#include "engine/Texture2D.h"
 
 namespace rv {
-
-class Texture2D;
 
 struct Vertex {
     Vec2 position;    // world design points
@@ -78,7 +78,8 @@ private:
     std::vector<Target> targets_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    Texture2D* batchTexture_ = nullptr;
+    // Held, so a texture whose last owner lets go before the batch is sent stays valid.
+    Ptr<Texture2D> batchTexture_;
     BlendMode batchBlend_ = BlendMode::Normal;
     int drawCalls_ = 0;
     int quads_ = 0;
