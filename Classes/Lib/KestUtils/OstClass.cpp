@@ -1,15 +1,23 @@
 #include "OstClass.h"
 
+#include <SDL_image.h>
 #include <locale.h>
 #include <regex.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "QuickSort.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GreySprite.h"
 #include "engine/Log.h"
+#include "engine/RenderTexture.h"
+#include "engine/ScreenCapture.h"
+#include "engine/TextureCache.h"
 
 namespace {
 
@@ -251,3 +259,69 @@ void OstClass::logStringOfValueMap(const rv::VariantMap& map) {
 }
 
 void OstClass::dumpMap(const rv::VariantMap&) {}
+
+// --- Sprites and the screen ---
+
+rv::Vec2 OstClass::getOriginPoint() {
+    if (originPoint_.x == -1 && originPoint_.y == -1) {
+        rv::Size visible = rv::Director::getInstance()->getVisibleSize();
+        if (visible.width == 960)
+            originPoint_ = rv::Vec2(0, (visible.height - 640) / 2);
+        else
+            originPoint_ = rv::Vec2((visible.width - 960) / 2, 0);
+    }
+    return originPoint_;
+}
+
+rv::Sprite* OstClass::addSprite(const std::string& imageFile, const rv::Vec2& position, rv::Node* parent, int z) {
+    if (!parent) {
+        rv::log("OstClass: no parent for the sprite %s", imageFile.c_str());
+        return nullptr;
+    }
+    rv::Ptr<rv::Sprite> sprite = rv::Sprite::create(imageFile);
+    if (!sprite) return nullptr;
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite.get();
+}
+
+void OstClass::setDisplayFrame(rv::Sprite* sprite, const std::string& imageFile) {
+    if (!sprite) return;
+    rv::Texture2D* texture = rv::TextureCache::getInstance()->addImage(imageFile);
+    if (texture) sprite->setTexture(texture);
+}
+
+rv::Ptr<rv::Sprite> OstClass::createGraySprite(const std::string& imageFile) {
+    return rv::GreySprite::create(imageFile);
+}
+
+rv::Ptr<rv::Sprite> OstClass::createGraySpriteWithFrameName(const std::string& frameName) {
+    return rv::GreySprite::createWithSpriteFrameName(frameName);
+}
+
+bool OstClass::screenshot(const std::string& fileName) {
+    std::string path = rv::FileUtils::getInstance()->getWritablePath() + fileName;
+    SDL_Surface* frame = rv::ScreenCapture::captureFrame();
+    bool ok = frame && IMG_SavePNG(frame, path.c_str()) == 0;
+    if (frame) SDL_FreeSurface(frame);
+    rv::log(ok ? "screenshot ok" : "screenshot failed");
+    return ok;
+}
+
+void OstClass::saveScreenshot(rv::Sprite* sprite, const std::function<void(const std::string&)>& callback,
+                              rv::Node* target) {
+    if (!sprite || !target) return;
+    rv::Rect box = sprite->getBoundingBox();
+    rv::Ptr<rv::RenderTexture> picture = rv::RenderTexture::create(static_cast<int>(std::ceil(box.size.width)),
+                                                                   static_cast<int>(std::ceil(box.size.height)));
+    if (picture) {
+        // Drawn with its bounding box's corner on the picture's, wherever the sprite stands.
+        rv::Vec2 position = sprite->getPosition();
+        sprite->setPosition(position - box.origin);
+        picture->renderNode(sprite);
+        sprite->setPosition(position);
+        picture->saveToFile("screenShot.png");
+    }
+    std::string path = rv::FileUtils::getInstance()->getWritablePath() + "screenShot.png";
+    target->scheduleOnce([callback, path](float) { callback(path); }, 0, "screenshot");
+}

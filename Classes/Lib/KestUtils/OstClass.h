@@ -1,13 +1,17 @@
 // The game's toolbox: text splitting and joining, number and point texts, membership tests, a
-// regular-expression search, time and language helpers, sorting and log dumps. A singleton
-// reached with shared(); the helpers themselves are static and need no instance.
+// regular-expression search, time and language helpers, sprites and screen captures, sorting
+// and log dumps. A singleton reached with shared(); apart from the cached origin point the
+// helpers are static and need no instance.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
 #include "engine/Variant.h"
 
 class OstClass {
@@ -66,6 +70,30 @@ public:
     // "zh-cn/" + name: the folder of the localised pictures.
     static std::string LocalLanguages(const std::string& name);
 
+    // --- Sprites and the screen ---
+
+    // The lower-left corner of a 960 × 640 box centred in the visible area, where the story's
+    // layouts for that screen size start; computed on the first call. (88, 0) on the design screen.
+    rv::Vec2 getOriginPoint();
+    // A sprite of `imageFile` at `position`, added to `parent` with z order `z` (which owns it);
+    // null (and a log line) when the picture or the parent is missing.
+    static rv::Sprite* addSprite(const std::string& imageFile, const rv::Vec2& position, rv::Node* parent, int z);
+    // Shows the whole of `imageFile` on `sprite`, which takes the picture's size; a missing
+    // picture leaves the sprite as it was.
+    static void setDisplayFrame(rv::Sprite* sprite, const std::string& imageFile);
+    // Sprites drawn in grey (0.299 R + 0.587 G + 0.114 B, alpha kept) whatever their tint or
+    // opacity; null when the picture or frame is missing.
+    static rv::Ptr<rv::Sprite> createGraySprite(const std::string& imageFile);
+    static rv::Ptr<rv::Sprite> createGraySpriteWithFrameName(const std::string& frameName);
+    // Saves what the screen shows, at the window's pixel size, as the PNG `fileName` in the
+    // writable directory; logs "screenshot ok" or "screenshot failed".
+    static bool screenshot(const std::string& fileName);
+    // Draws `sprite` alone into a picture as large as its bounding box, saves it as
+    // "screenShot.png" (PNG with alpha) in the writable directory, and one frame later calls
+    // `callback` with the file's full path, scheduled on `target` (so it never outlives it).
+    static void saveScreenshot(rv::Sprite* sprite, const std::function<void(const std::string&)>& callback,
+                               rv::Node* target);
+
     // --- Sorting ---
 
     // Ascending, in place.
@@ -85,4 +113,7 @@ public:
 
 private:
     OstClass() = default;
+
+    // (-1, -1) until getOriginPoint() has computed it.
+    rv::Vec2 originPoint_{-1, -1};
 };
