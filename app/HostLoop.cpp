@@ -7,6 +7,7 @@
 #include "HttpServer.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/EditBox.h"
 #include "engine/FileUtils.h"
 #include "engine/HeadlessRenderView.h"
 #include "engine/HttpClient.h"
@@ -193,7 +194,12 @@ void HostLoop::handleEvent(const SDL_Event& event, rv::WindowRenderView* window)
             rv::ScrollView::handleMouseWheel(window->windowToPoint(x, y), static_cast<float>(notches));
             break;
         }
+        case SDL_TEXTINPUT:
+            rv::EditBox::handleTextInput(event.text.text);
+            break;
         case SDL_KEYDOWN:
+            // Editing keys go to the box being edited; the rest (F12) stay the host's.
+            if (rv::EditBox::handleKey(event.key.keysym.sym)) break;
             if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat) saveScreenshot();
             break;
         default:
