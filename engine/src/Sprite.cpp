@@ -1,7 +1,5 @@
 #include "engine/Sprite.h"
 
-#include <utility>
-
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -131,59 +129,14 @@ void Sprite::setFlippedY(bool flipped) {
 }
 
 void Sprite::rebuildQuad() {
-    if (!frame_) return;
-    const Rect& rect = frame_->getRect();
-    const Size& original = frame_->getOriginalSize();
-    float w = rect.size.width, h = rect.size.height;
-    // A trimmed frame sits inside the original picture's box, shifted by its offset; a flip
-    // mirrors that placement too, so the picture flips as if it had never been trimmed.
-    float x0 = (original.width - w) / 2 + frame_->getOffset().x;
-    float y0 = (original.height - h) / 2 + frame_->getOffset().y;
-    if (flippedX_) x0 = original.width - x0 - w;
-    if (flippedY_) y0 = original.height - y0 - h;
-    corners_[0] = Vec2(x0, y0);
-    corners_[1] = Vec2(x0 + w, y0);
-    corners_[2] = Vec2(x0, y0 + h);
-    corners_[3] = Vec2(x0 + w, y0 + h);
-
-    const Texture2D* texture = frame_->getTexture();
-    float texWidth = static_cast<float>(texture->getPixelsWide());
-    float texHeight = static_cast<float>(texture->getPixelsHigh());
-    float left = rect.origin.x / texWidth, top = rect.origin.y / texHeight;
-    Vec2 lowerLeft, lowerRight, upperLeft, upperRight;
-    if (frame_->isRotated()) {
-        // Stored turned 90° clockwise: the picture's left edge runs along the sheet's top edge.
-        float right = (rect.origin.x + h) / texWidth, bottom = (rect.origin.y + w) / texHeight;
-        lowerLeft = Vec2(left, top);
-        lowerRight = Vec2(left, bottom);
-        upperLeft = Vec2(right, top);
-        upperRight = Vec2(right, bottom);
-    } else {
-        float right = (rect.origin.x + w) / texWidth, bottom = (rect.origin.y + h) / texHeight;
-        lowerLeft = Vec2(left, bottom);
-        lowerRight = Vec2(right, bottom);
-        upperLeft = Vec2(left, top);
-        upperRight = Vec2(right, top);
-    }
-    if (flippedX_) {
-        std::swap(lowerLeft, lowerRight);
-        std::swap(upperLeft, upperRight);
-    }
-    if (flippedY_) {
-        std::swap(lowerLeft, upperLeft);
-        std::swap(lowerRight, upperRight);
-    }
-    texCoords_[0] = lowerLeft;
-    texCoords_[1] = lowerRight;
-    texCoords_[2] = upperLeft;
-    texCoords_[3] = upperRight;
+    if (frame_) quad_ = SpriteQuad::make(*frame_, flippedX_, flippedY_);
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!frame_ || getDisplayedOpacity() == 0) return;
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
     Vertex quad[4];
-    for (int i = 0; i < 4; ++i) quad[i] = Vertex{transform.apply(corners_[i]), color, texCoords_[i]};
+    for (int i = 0; i < 4; ++i) quad[i] = Vertex{transform.apply(quad_.corners[i]), color, quad_.texCoords[i]};
     renderer.drawQuad(frame_->getTexture(), quad, blend_);
 }
 

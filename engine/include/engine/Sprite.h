@@ -9,6 +9,7 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteFrame.h"
+#include "engine/SpriteQuad.h"
 #include "engine/Texture2D.h"
 
 namespace rv {
@@ -67,10 +68,9 @@ private:
     Ptr<SpriteFrame> frame_;
     bool flippedX_ = false, flippedY_ = false;
     BlendMode blend_ = BlendMode::Normal;
-    // The picture's corners in node points and their texture coordinates, in drawQuad order;
-    // they change only with the frame or the flips, so they are made then and not per frame.
-    Vec2 corners_[4];
-    Vec2 texCoords_[4];
+    // The picture's corners and texture coordinates; they change only with the frame or the
+    // flips, so they are made then and not per frame.
+    SpriteQuad quad_;
 };
 
 }  // namespace rv
