@@ -15,7 +15,7 @@ all: build
 
 deps:
 	@command -v cmake >/dev/null 2>&1 && command -v pkg-config >/dev/null 2>&1 && \
-	  pkg-config --exists sdl2 SDL2_image SDL2_ttf SDL2_mixer libplist-2.0 libcurl fontconfig cairo lame && \
+	  pkg-config --exists sdl2 SDL2_image SDL2_ttf SDL2_mixer libplist-2.0 libcurl fontconfig cairo lame libjpeg zlib && \
 	  [ -f /usr/include/httplib.h ] && [ -f /usr/include/gtest/gtest.h ] && [ -d /usr/share/fonts/truetype/wqy ] \
 	  || scripts/install-deps
 

@@ -102,8 +102,10 @@ void HostLoop::prepareFiles() {
     std::error_code error;
     if (!std::filesystem::is_directory(options_.dataDir, error))
         rv::log("Host: no data folder at %s; pictures and sounds will be missing", options_.dataDir.c_str());
-    files->setSearchPaths({withSlash(options_.dataDir)});
-    files->setWritablePath(withSlash(options_.saveDir));
+    // Absolute, so that names found through the search paths stay valid for files named
+    // relative to them (a font's page pictures).
+    files->setSearchPaths({withSlash(std::filesystem::absolute(options_.dataDir, error).string())});
+    files->setWritablePath(withSlash(std::filesystem::absolute(options_.saveDir, error).string()));
     // The desktop's answers to the game's host calls (saving album pictures, sharing).
     DesktopHostCalls::install();
     if (!options_.timeService.empty()) HttpServer::setServiceAddress(options_.timeService);
