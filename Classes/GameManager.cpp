@@ -1,12 +1,21 @@
 #include "GameManager.h"
 
+#include <algorithm>
+
 #include "CsvParse.h"
+#include "EventLayer.h"
 #include "HttpServer.h"
 #include "Norvik_android.h"
 #include "PlayerInfo.h"
+#include "QNMenuItemScale.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemLabel.h"
 #include "engine/PlistReader.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sprite.h"
 
 namespace {
 
@@ -65,8 +74,74 @@ void GameManager::readPlist() {
 
 void GameManager::readCSV() { nameMap = CsvParse::creatWithMapMap("csv/name.csv"); }
 
-void GameManager::addEvent(rv::Layer* /*parent*/, int eventID, int /*zOrder*/, bool /*flag*/) {
-    rv::log("GameManager: story events are not available yet (event %d)", eventID);
+void GameManager::addEvent(rv::Layer* parent, int eventID, int zOrder, bool /*flag*/) {
+    if (!parent) {
+        rv::log("GameManager: no layer to play event %d on", eventID);
+        return;
+    }
+    rv::Ptr<EventLayer> event = EventLayer::createEventLayer(eventID);
+    if (event) parent->addChild(event, zOrder);
+}
+
+rv::Ptr<rv::LayerColor> GameManager::createShieldingLayer(float alpha) {
+    auto opacity = static_cast<uint8_t>(std::clamp(alpha, 0.0f, 255.0f));
+    rv::Ptr<rv::LayerColor> shield = rv::LayerColor::create(rv::Color4B(0, 0, 0, opacity));
+    if (!shield) return nullptr;
+    rv::Ptr<rv::EventListenerTouchOneByOne> listener = rv::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](rv::Touch*, rv::Event*) { return true; };
+    rv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, shield);
+    return shield;
+}
+
+void GameManager::showTipPops(const std::string& text, rv::Node* parent) {
+    if (!parent) {
+        rv::log("GameManager: no layer to show the tip \"%s\" on", text.c_str());
+        return;
+    }
+    rv::Ptr<rv::LayerColor> shield = createShieldingLayer(128);
+    if (!shield) return;
+    parent->addChild(shield, 1000);
+    rv::Size visible = rv::Director::getInstance()->getVisibleSize();
+
+    rv::Ptr<rv::Sprite> box = rv::Sprite::create("common/pop_1.png");
+    if (!box) {
+        // Without its picture the box still carries the message and a way out.
+        box = rv::Sprite::create();
+        box->setContentSize(rv::Size(560, 320));
+    }
+    box->setPosition(visible.width / 2, visible.height / 2);
+    box->setScale(0);
+    shield->addChild(box);
+    rv::Size size = box->getContentSize();
+
+    auto addLine = [&](const std::string& line, float heightFraction) {
+        rv::Ptr<rv::Label> label = rv::Label::createWithSystemFont(line, "Arial", 30, rv::Size::ZERO,
+                                                                   rv::TextHAlignment::CENTER);
+        label->setPosition(0.5f * size.width, heightFraction * size.height);
+        box->addChild(label);
+        return label;
+    };
+    rv::Ptr<rv::Label> first = addLine(text, 0.55f);
+    box->runAction(rv::ScaleTo::create(0.3f, 1));
+    if (text == "星星不足") {
+        first->setPosition(0.5f * size.width, 0.75f * size.height);
+        addLine("去完成小游戏获得更多的星星吧", 0.55f);
+    }
+
+    // The shield owns the button and so its callback: a plain pointer back to it, not a Ptr cycle.
+    rv::Node* shieldNode = shield;
+    rv::MenuItem::Callback close = [shieldNode](rv::Ref*) { shieldNode->removeFromParent(); };
+    rv::Ptr<rv::MenuItem> confirm = QNMenuItemScale::createWithSpriteFrameName("btn_confirm.png", "", "", close);
+    if (confirm->getContentSize().width <= 0) {
+        // A pop-up nobody can close would lock the screen: fall back to a text button.
+        rv::log("GameManager: no confirm button picture; the tip gets a text button");
+        confirm = rv::MenuItemLabel::create(rv::Label::createWithSystemFont("确定", "Arial", 30), close);
+    }
+    confirm->setPosition(0.5f * size.width, 0.2f * size.height);
+    rv::Ptr<rv::Menu> menu = rv::Menu::createWithItem(confirm);
+    menu->setPosition(0, 0);
+    box->addChild(menu);
 }
 
 void GameManager::sendTimeRequest() { HttpServer::getInstance()->sendTimeRequest(); }

@@ -5,16 +5,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
+#include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "engine/Variant.h"
 
 class Norvik_android;
 class PlayerInfo;
-namespace rv {
-class Layer;
-}
-
 class GameManager : public rv::Ref {
 public:
     // The singleton; the first call loads every table and the profile.
@@ -42,9 +40,17 @@ public:
     // nameMap from "csv/name.csv"; empty when the file is missing or unreadable.
     void readCSV();
 
-    // Opens the story layer of `eventID` on `parent` at `zOrder`; `flag` is unused. The story
-    // layer is not part of the game yet: for now this only logs that.
+    // Opens the story layer of `eventID` (EventLayer::createEventLayer) on `parent` at `zOrder`;
+    // `flag` is unused. A null parent is logged and nothing opens.
     void addEvent(rv::Layer* parent, int eventID, int zOrder, bool flag);
+
+    // A new full-screen black layer of opacity `alpha` (0 clear ... 255 opaque) that takes and
+    // swallows every touch, so nothing below it can be pressed. Not added anywhere: the caller
+    // adds it above what it must block and removes it.
+    rv::Ptr<rv::LayerColor> createShieldingLayer(float alpha);
+    // A message box with a confirm button over a 128 shielding layer, added to `parent` at
+    // z 1000; the button removes it. "星星不足" gets a second line telling how to earn stars.
+    void showTipPops(const std::string& text, rv::Node* parent);
 
     // Asks the time service for its clock; the reply lands in afterGetTimeFromServer().
     void sendTimeRequest();

@@ -1,7 +1,7 @@
 #include "ApplicationFactory.h"
 
-#include "DemoApplication.h"
+#include "AppDelegate.h"
 
 std::unique_ptr<rv::Application> createApplication(const HostOptions& /*options*/) {
-    return std::make_unique<DemoApplication>();
+    return std::make_unique<AppDelegate>();
 }

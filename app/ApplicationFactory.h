@@ -6,5 +6,5 @@
 #include "HostOptions.h"
 #include "engine/Application.h"
 
-// The game to run for these options (for now the engine demo).
+// The game to run for these options.
 std::unique_ptr<rv::Application> createApplication(const HostOptions& options);

@@ -1,5 +1,6 @@
 #include "HostLoop.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -129,9 +130,24 @@ bool HostLoop::runFrame() {
     return !director->isEndRequested();
 }
 
+namespace {
+
+// Set by Ctrl-C or a kill: a headless run has no window whose close could end it.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int) { stopRequested = 1; }
+
+}  // namespace
+
 void HostLoop::runHeadless() {
-    while (runFrame()) {
+    stopRequested = 0;
+    auto previousInt = std::signal(SIGINT, requestStop);
+    auto previousTerm = std::signal(SIGTERM, requestStop);
+    while (!stopRequested && runFrame()) {
     }
+    if (stopRequested) rv::log("Host: stopped by a signal after %ld frames", frames_);
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
 }
 
 void HostLoop::runWindow(rv::WindowRenderView* window) {

@@ -77,11 +77,15 @@ TEST(GameManager, EmptyDataFolderGivesEmptyTables) {
         EXPECT_TRUE(table->empty());
 }
 
-TEST(GameManager, StoryEventsAreNotWiredYet) {
+TEST(GameManager, StoryEventsOpenOnTheirParent) {
     FreshGame game;
     LogCapture log;
+    GameManager::getInstance()->serverTime = 1;  // no time request from the story layer
     auto parent = rv::Layer::create();
     GameManager::getInstance()->addEvent(parent, 101, 10, true);
-    EXPECT_TRUE(log.contains("GameManager: story events are not available yet (event 101)"));
-    EXPECT_TRUE(parent->getChildren().empty());
+    ASSERT_EQ(parent->getChildren().size(), 1u);
+    EXPECT_EQ(parent->getChildren()[0]->getClassName(), "EventLayer");
+    EXPECT_EQ(parent->getChildren()[0]->getLocalZOrder(), 10);
+    GameManager::getInstance()->addEvent(nullptr, 102, 10, true);
+    EXPECT_TRUE(log.contains("GameManager: no layer to play event 102 on"));
 }
