@@ -6,6 +6,7 @@
 #include "EventLayer.h"
 #include "HttpServer.h"
 #include "Norvik_android.h"
+#include "OstClass.h"
 #include "PlayerInfo.h"
 #include "QNMenuItemScale.h"
 #include "engine/Director.h"
@@ -104,12 +105,8 @@ void GameManager::showTipPops(const std::string& text, rv::Node* parent) {
     parent->addChild(shield, 1000);
     rv::Size visible = rv::Director::getInstance()->getVisibleSize();
 
-    rv::Ptr<rv::Sprite> box = rv::Sprite::create("common/pop_1.png");
-    if (!box) {
-        // Without its picture the box still carries the message and a way out.
-        box = rv::Sprite::create();
-        box->setContentSize(rv::Size(560, 320));
-    }
+    // Without its picture the box still carries the message and a way out.
+    rv::Ptr<rv::Sprite> box = OstClass::createSpriteOrStandIn("common/pop_1.png", rv::Size(560, 320));
     box->setPosition(visible.width / 2, visible.height / 2);
     box->setScale(0);
     shield->addChild(box);

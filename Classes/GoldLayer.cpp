@@ -30,12 +30,9 @@ bool GoldLayer::initLayer() {
 
 void GoldLayer::initTop() {
     rv::Size visible = rv::Director::getInstance()->getVisibleSize();
-    rv::Ptr<rv::Sprite> banner = rv::Sprite::create("common/banner_1.png");
-    if (!banner) {
-        // The numbers matter more than the strip behind them: keep them where they belong.
-        banner = rv::Sprite::create();
-        banner->setContentSize(rv::Size(visible.width, kBannerHeight));
-    }
+    // The numbers matter more than the strip behind them: keep them where they belong.
+    rv::Ptr<rv::Sprite> banner =
+        OstClass::createSpriteOrStandIn("common/banner_1.png", rv::Size(visible.width, kBannerHeight));
     banner->setPosition(visible.width / 2, visible.height - kBannerHeight / 2);
     addChild(banner, 1);
 

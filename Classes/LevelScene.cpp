@@ -117,14 +117,8 @@ bool LevelScene::initLayer(int chapterID) {
     if (auto goldLayer = GoldLayer::createLayer()) addChild(goldLayer, 10);
 
     // Without its picture the banner still has to carry the back button.
-    rv::Ptr<rv::Node> banner = rv::Sprite::create("common/banner_1.png");
-    if (banner) {
-        static_cast<rv::Sprite*>(banner.get())->setFlippedX(true);
-    } else {
-        banner = rv::Node::create();
-        banner->setContentSize(rv::Size(size.width, 64));
-        banner->setAnchorPoint(rv::Vec2(0.5f, 0.5f));
-    }
+    rv::Ptr<rv::Sprite> banner = OstClass::createSpriteOrStandIn("common/banner_1.png", rv::Size(size.width, 64));
+    banner->setFlippedX(true);
     banner->setPosition(size.width / 2, 32);
     addChild(banner, 10);
     auto menu = rv::Menu::create();

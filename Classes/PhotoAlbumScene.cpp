@@ -29,12 +29,7 @@ std::string pictureFile(int photo) { return "cg/cg_" + std::to_string(photo) + "
 
 // A banner strip; without its picture an empty strip of the same place keeps what sits on it.
 rv::Ptr<rv::Sprite> createBanner(float width) {
-    rv::Ptr<rv::Sprite> banner = rv::Sprite::create("common/banner_1.png");
-    if (!banner) {
-        banner = rv::Sprite::create();
-        banner->setContentSize(rv::Size(width, kBannerHeight));
-    }
-    return banner;
+    return OstClass::createSpriteOrStandIn("common/banner_1.png", rv::Size(width, kBannerHeight));
 }
 
 // Pops a button in from nearly nothing with a short overshoot.

@@ -285,6 +285,15 @@ rv::Sprite* OstClass::addSprite(const std::string& imageFile, const rv::Vec2& po
     return sprite.get();
 }
 
+rv::Ptr<rv::Sprite> OstClass::createSpriteOrStandIn(const std::string& imageFile, const rv::Size& standInSize) {
+    rv::Ptr<rv::Sprite> sprite = rv::Sprite::create(imageFile);
+    if (sprite) return sprite;
+    sprite = rv::Sprite::create();
+    sprite->setContentSize(standInSize);
+    sprite->setAnchorPoint(rv::Vec2(0.5f, 0.5f));
+    return sprite;
+}
+
 void OstClass::setDisplayFrame(rv::Sprite* sprite, const std::string& imageFile) {
     if (!sprite) return;
     rv::Texture2D* texture = rv::TextureCache::getInstance()->addImage(imageFile);

@@ -78,6 +78,9 @@ public:
     // A sprite of `imageFile` at `position`, added to `parent` with z order `z` (which owns it);
     // null (and a log line) when the picture or the parent is missing.
     static rv::Sprite* addSprite(const std::string& imageFile, const rv::Vec2& position, rv::Node* parent, int z);
+    // A sprite of `imageFile`, or, when the picture is missing, an empty sprite of `standInSize`
+    // (anchored at its centre) in its place, so that the buttons and texts on it stay usable.
+    static rv::Ptr<rv::Sprite> createSpriteOrStandIn(const std::string& imageFile, const rv::Size& standInSize);
     // Shows the whole of `imageFile` on `sprite`, which takes the picture's size; a missing
     // picture leaves the sprite as it was.
     static void setDisplayFrame(rv::Sprite* sprite, const std::string& imageFile);
