@@ -23,7 +23,7 @@ TEST(NavigationReplay, TitleMapLevelListAlbumAndBack) {
         "rivtan",     "--headless",
         "--data",     pack,
         "--save-dir", game.save().path(""),
-        "--script",   std::string(RIVTAN_FIXTURES) + "/../replays/navigation.replay"};
+        "--script",   std::string(RIVTAN_SOURCE_DIR) + "/tests/replays/navigation.replay"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     HostOptions options;

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kTool = RIVTAN_BUILD_DIR "/tools/rivtan-content";
-const std::string kContent = RIVTAN_FIXTURES "/../../content";
+const std::string kContent = RIVTAN_SOURCE_DIR "/content";
 const std::string kPack = RIVTAN_BUILD_DIR "/data";
 
 // One output of every kind of job, kept small: the sanitizer build runs this too.

@@ -19,7 +19,7 @@
 namespace {
 
 const std::string kPack = RIVTAN_BUILD_DIR "/data/";
-const std::string kContent = RIVTAN_FIXTURES "/../../content/";
+const std::string kContent = RIVTAN_SOURCE_DIR "/content/";
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
