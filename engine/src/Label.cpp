@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 
@@ -187,9 +188,25 @@ void Label::placeGlyphs(const LabelLayout::Line& line, float x, float topFromBox
     }
 }
 
+// Pixels per point of the view the text will be shown on: a window wider than the design
+// screen gets its text drawn at its own resolution instead of a stretched, blurred picture.
+float Label::renderScale() {
+    RenderView* view = Director::getInstance()->getRenderView();
+    return view ? std::clamp(view->getScale(), 1.0f, 4.0f) : 1.0f;
+}
+
 void Label::renderSystemText() {
-    int width = std::min(static_cast<int>(std::ceil(box_.width)), kMaxTextSide);
-    int height = std::min(static_cast<int>(std::ceil(box_.height)), kMaxTextSide);
+    float scale = renderScale();
+    Ptr<SystemFont> font = systemFont_;
+    if (scale != 1.0f) {
+        font = SystemFont::get(fontName_, roundedSize(fontSize_ * scale));
+        if (!font) {
+            font = systemFont_;
+            scale = 1.0f;
+        }
+    }
+    int width = std::min(static_cast<int>(std::ceil(box_.width * scale)), kMaxTextSide);
+    int height = std::min(static_cast<int>(std::ceil(box_.height * scale)), kMaxTextSide);
     if (width <= 0 || height <= 0 || lines_.empty()) return;
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!canvas) {
@@ -201,12 +218,12 @@ void Label::renderSystemText() {
     SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
     auto* pixels = static_cast<uint8_t*>(canvas->pixels);
     for (const PlacedLine& line : lines_) {
-        SDL_Surface* drawn = systemFont_->renderLine(line.text);
+        SDL_Surface* drawn = font->renderLine(line.text);
         if (!drawn) continue;
         // Lines may overlap by a few pixels (descenders into the next line's ascent): the glyphs
         // are all white, so overlapping coverage combines as alpha over alpha.
-        int left = static_cast<int>(std::lround(line.position.x));
-        int top = static_cast<int>(std::lround(line.position.y));
+        int left = static_cast<int>(std::lround(line.position.x * scale));
+        int top = static_cast<int>(std::lround(line.position.y * scale));
         const auto* source = static_cast<const uint8_t*>(drawn->pixels);
         for (int y = std::max(0, -top); y < drawn->h && top + y < height; ++y)
             for (int x = std::max(0, -left); x < drawn->w && left + x < width; ++x) {
@@ -217,6 +234,7 @@ void Label::renderSystemText() {
         SDL_FreeSurface(drawn);
     }
     texture_ = Texture2D::createWithSurface(canvas, "label \"" + text_ + "\"");
+    textureScale_ = scale;
 }
 
 Color4B Label::vertexColor() const {
@@ -248,7 +266,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!texture_) renderSystemText();
     if (!texture_) return;
     Size size = texture_->getContentSize();
-    drawPicture(texture_.get(), Rect(0, box_.height - size.height, size.width, size.height),
+    Size shown(size.width / textureScale_, size.height / textureScale_);
+    drawPicture(texture_.get(), Rect(0, box_.height - shown.height, shown.width, shown.height),
                 Rect(0, 0, size.width, size.height));
 }
 

@@ -92,6 +92,7 @@ private:
     void updateContent();
     LabelLayout::Advance advanceFunction() const;
     void placeGlyphs(const LabelLayout::Line& line, float x, float topFromBoxTop);
+    static float renderScale();
     void renderSystemText();
     Color4B vertexColor() const;
 
@@ -115,6 +116,7 @@ private:
     std::vector<PlacedLine> lines_;
     std::vector<PlacedGlyph> glyphs_;
     Ptr<Texture2D> texture_;  // system-font text, drawn on first use after each layout
+    float textureScale_ = 1;  // texture pixels per point
 };
 
 }  // namespace rv
