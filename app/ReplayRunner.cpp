@@ -6,6 +6,7 @@
 
 #include "NodeTreeDump.h"
 #include "engine/Director.h"
+#include "engine/EditBox.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ScreenCapture.h"
@@ -101,6 +102,14 @@ bool ReplayRunner::runCommand(const ReplayScript::Command& command) {
             ++phase_;
             return false;
         }
+        case Kind::Type:
+            // As typed on a keyboard, then Return: the text box being edited takes it.
+            if (!rv::EditBox::handleTextInput(command.text.c_str())) {
+                fail(command, "type: no text box is being edited (tap one first)");
+                return false;
+            }
+            rv::EditBox::handleKey(SDLK_RETURN);
+            return true;
         case Kind::Screenshot: {
             std::string path = script_.resolvePath(command.text);
             if (!rv::ScreenCapture::saveFrame(path)) {

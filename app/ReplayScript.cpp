@@ -74,6 +74,10 @@ struct LineParser {
             command.kind = word == "screenshot" ? Kind::Screenshot : Kind::DumpTree;
             command.text = rest;
             if (rest.empty()) return fail(word + " needs a file name");
+        } else if (word == "type") {
+            command.kind = Kind::Type;
+            command.text = rest;
+            if (rest.empty()) return fail("type needs the text to type");
         } else if (word == "expect-log") {
             command.kind = Kind::ExpectLog;
             command.text = rest;

@@ -11,13 +11,13 @@ public:
     static constexpr int VERSION = 1;
 
     struct Command {
-        enum class Kind { Wait, Tap, Drag, Screenshot, ExpectLog, DumpTree, Quit };
+        enum class Kind { Wait, Tap, Drag, Type, Screenshot, ExpectLog, DumpTree, Quit };
         Kind kind = Kind::Wait;
         int line = 0;          // 1-based line in the script
         float x1 = 0, y1 = 0;  // design points
         float x2 = 0, y2 = 0;
         double seconds = 0;  // wait, drag
-        std::string text;    // the file of screenshot and dump-tree, the text of expect-log
+        std::string text;    // the file of screenshot and dump-tree, the text of type and expect-log
     };
 
     // Reads and parses the script at `path`; files it names are relative to its folder. On

@@ -10,6 +10,7 @@
 #include "NodeTreeDump.h"
 #include "ReplayRunner.h"
 #include "TempDir.h"
+#include "engine/EditBox.h"
 #include "engine/EventListener.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
@@ -174,3 +175,21 @@ TEST_F(ReplayRunnerTest, DumpTreeWritesTheRunningScene) {
 }
 
 }  // namespace
+
+TEST_F(ReplayRunnerTest, TypeFillsTheTappedTextBoxAndFailsWithoutOne) {
+    rv::Ptr<rv::EditBox> box = rv::EditBox::create(rv::Size(400, 60), nullptr);
+    ASSERT_TRUE(box);
+    box->setPosition(568, 320);
+    scene->addChild(box);
+    auto runner = runnerFor("tap 568 320\ntype 500\nquit\n");
+    ASSERT_TRUE(runner);
+    EXPECT_EQ(runner->play(100), ReplayRunner::State::Finished);
+    EXPECT_EQ(box->getText(), "500");
+    EXPECT_EQ(rv::EditBox::getFocused(), nullptr);  // Return ended the editing
+
+    LogCapture log;
+    auto untapped = runnerFor("type 12\nquit\n");
+    ASSERT_TRUE(untapped);
+    EXPECT_EQ(untapped->play(100), ReplayRunner::State::Failed);
+    EXPECT_TRUE(log.contains("t.replay:2: type: no text box is being edited"));
+}

@@ -25,6 +25,7 @@ TEST(ReplayScript, MalformedScriptsNameTheLine) {
         {"rivtan-replay 1\nquit now\n", "s.replay:2: quit takes no arguments"},
         {"rivtan-replay 1\nscreenshot   \n", "s.replay:2: screenshot needs a file name"},
         {"rivtan-replay 1\nexpect-log\n", "s.replay:2: expect-log needs the text to look for"},
+        {"rivtan-replay 1\ntype  \n", "s.replay:2: type needs the text to type"},
     };
     for (const Case& c : cases) {
         std::string error;
