@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "BackGroundScene.h"
 #include "GameManager.h"
 #include "StartScene.h"
 #include "engine/Director.h"
@@ -31,12 +32,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                   rv::ResolutionPolicy::FIXED_WIDTH);
 
     GameManager::getInstance();
-    rv::Ptr<rv::Scene> title = StartScene::createScene();
-    if (!title) {
-        rv::log("AppDelegate: the title screen could not be built");
+    rv::Ptr<rv::Scene> first = startOnDevPanel ? BackGroundScene::createScene() : StartScene::createScene();
+    if (!first) {
+        rv::log("AppDelegate: the %s could not be built",
+                startOnDevPanel ? "developer panel" : "title screen");
         return false;
     }
-    director->runWithScene(title);
+    director->runWithScene(first);
     return true;
 }
 

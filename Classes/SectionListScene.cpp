@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "AnimationLayer.h"
 #include "GameManager.h"
 #include "LevelScene.h"
 #include "MapScene.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kLastChapterWithSuccessor = 10;
 
 constexpr int kStoryZ = 10;
+constexpr int kIntroZ = 2;
 constexpr int kMovieZ = 100;
 constexpr int kCardZ = 100;
 constexpr int kCardTextZ = 101;
@@ -129,22 +131,33 @@ void SectionListScene::onEventFin(rv::Layer* /*finished*/) { passSection(); }
 
 void SectionListScene::playEvent(int eventID) { gameManager->addEvent(this, eventID, kStoryZ, true); }
 
-// The mini-game intros come with the mini-games; until then the level plays on without them.
 void SectionListScene::playFight(int stageID) {
-    rv::log("SectionListScene: mini-games are not built yet (stage %d)", stageID);
-    passSectionNextFrame();
+    rv::Ptr<AnimationLayer> intro =
+        AnimationLayer::createAnimationLayer(FightGame, chapter.asInt(), level.asInt(), stageID);
+    if (!intro) {
+        rv::log("SectionListScene: the intro of stage %d cannot be made; going on without it", stageID);
+        passSectionNextFrame();
+        return;
+    }
+    addChild(intro, kIntroZ);
 }
 
 void SectionListScene::playSmallGame(int type, int gameID) {
-    if (type == 1) {
-        rv::log("SectionListScene: mini-games are not built yet (hidden-object game %d)", gameID);
-        passSectionNextFrame();
-    } else if (type == 2) {
-        rv::log("SectionListScene: mini-games are not built yet (puzzle %d)", gameID);
-        passSectionNextFrame();
-    } else {
+    if (type != 1 && type != 2) {
         rv::log("SectionListScene: there is no mini-game of type %d", type);
+        return;
     }
+    // The section lists number the games their own way: 1 hidden objects, 2 puzzle.
+    const SmallGameType kind = type == 1 ? HideAndSeekGame : PuzzleGame;
+    rv::Ptr<AnimationLayer> intro =
+        AnimationLayer::createAnimationLayer(kind, chapter.asInt(), level.asInt(), gameID);
+    if (!intro) {
+        rv::log("SectionListScene: the intro of mini-game %d (type %d) cannot be made; going on without it",
+                gameID, type);
+        passSectionNextFrame();
+        return;
+    }
+    addChild(intro, kIntroZ);
 }
 
 void SectionListScene::playMovie(int movieID) {

@@ -40,8 +40,8 @@ public:
     // The sections. Each starts its section and returns; the section reports its end later.
     // The story layer goes in at z 10, an animation at z 100.
     void playEvent(int eventID);
-    // The mini-games are not part of the game yet: these two log which game the level asks for
-    // and end the section on the next frame, so that the level still plays to its end.
+    // The mini-games start with their intro at z 2; their result screen ends the section. An
+    // intro that cannot be made is skipped (the section ends on the next frame).
     void playFight(int stageID);
     // type 1: hidden-object search, type 2: swap puzzle; any other type starts nothing.
     void playSmallGame(int type, int gameID);

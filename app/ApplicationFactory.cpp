@@ -2,6 +2,8 @@
 
 #include "AppDelegate.h"
 
-std::unique_ptr<rv::Application> createApplication(const HostOptions& /*options*/) {
-    return std::make_unique<AppDelegate>();
+std::unique_ptr<rv::Application> createApplication(const HostOptions& options) {
+    auto game = std::make_unique<AppDelegate>();
+    game->setStartOnDevPanel(options.devPanel);
+    return game;
 }

@@ -6,6 +6,7 @@
 
 #include "DesktopHostCalls.h"
 #include "HttpServer.h"
+#include "SmallGameUILayer.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
@@ -50,6 +51,8 @@ int HostLoop::run() {
     // same way every time; a window never blocks a frame.
     rv::HttpClient::getInstance()->setWaitForResponses(options_.headless);
     prepareFiles();
+    // Mini-games seed the generator when they start: they take the host's seed too.
+    SmallGameUILayer::setRandomSeed(options_.seed);
     if (options_.seed) {
         srand48(*options_.seed);
         rv::log("Host: random seed %ld", *options_.seed);

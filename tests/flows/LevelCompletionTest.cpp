@@ -12,8 +12,8 @@
 #include "engine/Label.h"
 #include "engine/Layer.h"
 
-// The level ends are played as the last entry of a one-stage level, so that they start inside a
-// running scene's frame as they do in the game.
+// The level ends are played after a section that ends on the next frame (an animation that
+// cannot be played), so that they start inside a running scene's frame as they do in the game.
 class LevelCompletion : public LevelFlow {
 protected:
     // Chapter 3 has levels 1 and 2 in its section list; chapter 4 has 5 levels in the table.
@@ -25,7 +25,7 @@ protected:
     void finishLevel(int chapter, int level, const std::string& closing, int levelsInList = 2) {
         Levels levels;
         for (int l = 1; l <= levelsInList; ++l) levels[std::to_string(l)] = {"end|0"};
-        levels[std::to_string(level)] = {"stage|1", closing};
+        levels[std::to_string(level)] = {"movie|0", closing};
         writeSectionList(chapter, levels);
         startLevel(chapter, level);
         step();
@@ -96,7 +96,7 @@ TEST_F(LevelCompletion, LastChapterOpensNothing) {
 
 TEST_F(LevelCompletion, UnreadableListAtTheEndCountsAsNotTheLastLevel) {
     openChapter(3, 2, {{2, 0}});
-    writeSectionList(3, {{"1", {"end|0"}}, {"2", {"stage|1", "end|0"}}});
+    writeSectionList(3, {{"1", {"end|0"}}, {"2", {"movie|0", "end|0"}}});
     LogCapture log;
     startLevel(3, 2);
     std::filesystem::remove(rv::FileUtils::getInstance()->fullPathForFilename("sectionList_3.plist"));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AnimationLayer.h"
 #include "EventLayer.h"
 #include "LevelFlow.h"
 #include "LevelScene.h"
@@ -50,18 +51,21 @@ TEST_F(SectionDriver, PlaysTheEntriesOneAfterAnother) {
     EXPECT_EQ(stories[0]->getLocalZOrder(), 10);
     EXPECT_EQ(level->getdealyCount(), 1);
 
-    // The story waits a second, then ends and starts the stage.
+    // The story waits a second, then ends and starts the stage's intro.
     int frames = 0;
-    while (!log.contains("(stage 3)") && frames < 300) {
+    while (childrenOf<AnimationLayer>(level).empty() && frames < 300) {
         step();
         ++frames;
     }
     EXPECT_NEAR(frames, 60, 2);
+    ASSERT_EQ(childrenOf<AnimationLayer>(level).size(), 1u);
+    EXPECT_EQ(childrenOf<AnimationLayer>(level)[0]->getGame(), 3);
     EXPECT_TRUE(childrenOf<EventLayer>(level).empty());
     EXPECT_EQ(level->getdealyCount(), 2);
     EXPECT_FALSE(log.contains(">>>>end|0"));
 
-    step();
+    // The fight's result screen ends the section with the broadcast.
+    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("passSection");
     EXPECT_EQ(locked(2, 1), -1);
     EXPECT_EQ(locked(2, 2), 0);
     step();
@@ -73,33 +77,36 @@ TEST_F(SectionDriver, PlaysTheEntriesOneAfterAnother) {
     EXPECT_FALSE(log.contains("EventLayer: event 101"));
 }
 
-TEST_F(SectionDriver, MiniGameEntriesStartTheirKindAndPassOnTheNextFrame) {
+TEST_F(SectionDriver, MiniGameEntriesStartTheIntroOfTheirKind) {
     struct Case {
         const char* entry;
-        const char* started;
+        SmallGameType type;
+        int game;
     };
     const Case cases[] = {
-        {"stage|3", "SectionListScene: mini-games are not built yet (stage 3)"},
-        {"smallGamePlay|1|4", "SectionListScene: mini-games are not built yet (hidden-object game 4)"},
-        {"smallGamePlay|2|6", "SectionListScene: mini-games are not built yet (puzzle 6)"},
+        {"stage|3", FightGame, 3},
+        {"smallGamePlay|1|4", HideAndSeekGame, 4},
+        {"smallGamePlay|2|6", PuzzleGame, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
-        writeSectionList(1, {{"1", {c.entry, "end|0"}}, {"2", {"end|0"}}});
-        openChapter(1, 2);
+        writeSectionList(1, {{"1", {"end|0"}}, {"2", {c.entry, "end|0"}}});
+        openChapter(1, 2, {{2, 0}});
         LogCapture log;
-        startLevel(1, 1);
+        startLevel(1, 2);
         EXPECT_TRUE(log.contains(std::string(">>>>") + c.entry));
-        EXPECT_TRUE(log.contains(c.started));
-        EXPECT_EQ(log.count("mini-games are not built yet"), 1);
-        ASSERT_TRUE(driver());
-        EXPECT_FALSE(log.contains(">>>>end|0")) << "a section never ends in the frame it starts";
-
-        step();
-        EXPECT_TRUE(log.contains(">>>>end|0"));
-        EXPECT_EQ(locked(1, 1), -1);
-        step();
-        EXPECT_TRUE(runningLayer<LevelScene>());
+        SectionListScene* level = driver();
+        ASSERT_TRUE(level);
+        std::vector<AnimationLayer*> intros = childrenOf<AnimationLayer>(level);
+        ASSERT_EQ(intros.size(), 1u);
+        EXPECT_EQ(intros[0]->getLocalZOrder(), 2);
+        EXPECT_EQ(intros[0]->getGameType(), c.type);
+        EXPECT_EQ(intros[0]->getChapter(), 1);
+        EXPECT_EQ(intros[0]->getLevel(), 2);
+        EXPECT_EQ(intros[0]->getGame(), c.game);
+        EXPECT_EQ(level->getdealyCount(), 1);
+        step(2);
+        EXPECT_FALSE(log.contains(">>>>end|0")) << "the mini-game's result screen ends the section";
     }
 }
 
@@ -148,8 +155,8 @@ TEST_F(SectionDriver, UnplayableListsGoBackToTheLevelList) {
          {"level 5: item 0 \"smallGamePlay|3|1\" has game type 3 (1 or 2 expected)"}},
         {"game without a number", "<key>5</key><array><string>smallGamePlay|1</string></array>", 5,
          {"level 5: item 0 \"smallGamePlay|1\" has no game number"}},
-        {"list without end", "<key>6</key><array><string>stage|2</string></array>", 6,
-         {">>>>stage|2", "sectionList_4.plist, level 6: no item 1: the list ends without \"end\" or \"over\""}},
+        {"list without end", "<key>6</key><array><string>movie|0</string></array>", 6,
+         {">>>>movie|0", "sectionList_4.plist, level 6: no item 1: the list ends without \"end\" or \"over\""}},
         {"empty list", "<key>6</key><array/>", 6, {"level 6: no item 0"}},
     };
     for (const Case& c : cases) {
@@ -168,7 +175,7 @@ TEST_F(SectionDriver, UnplayableListsGoBackToTheLevelList) {
 }
 
 TEST_F(SectionDriver, ADriverListensOnlyWhileItLives) {
-    writeSectionList(1, {{"1", {"stage|1", "end|0"}}});
+    writeSectionList(1, {{"1", {"movie|0", "end|0"}}});
     openChapter(1, 1);
     quietClock();
     rv::EventDispatcher* events = rv::Director::getInstance()->getEventDispatcher();
