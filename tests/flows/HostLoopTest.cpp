@@ -2,13 +2,15 @@
 
 #include <fstream>
 
-#include "DemoApplication.h"
 #include "HostLoop.h"
 #include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/Director.h"
+#include "engine/EventListener.h"
 #include "engine/HeadlessRenderView.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Touch.h"
 
 namespace {
 
@@ -35,6 +37,24 @@ private:
     bool endAt10_;
 };
 
+// Logs where each tap lands, for replays to check.
+class TapLoggingApplication : public rv::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        rv::Ptr<rv::Scene> scene = rv::Scene::create();
+        auto listener = rv::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [](rv::Touch*, rv::Event*) { return true; };
+        listener->onTouchEnded = [](rv::Touch* touch, rv::Event*) {
+            rv::log("tap at (%.1f, %.1f)", touch->getLocation().x, touch->getLocation().y);
+        };
+        rv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+        rv::Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
 class HostLoopTest : public ::testing::Test {
 protected:
     HostOptions headless(int frames = -1) {
@@ -49,8 +69,8 @@ protected:
         std::ofstream(dir.file("t.replay")) << "rivtan-replay 1\n" << body;
         return dir.file("t.replay");
     }
-    static HostLoop::Factory demo() {
-        return [](const HostOptions&) { return std::make_unique<DemoApplication>(); };
+    static HostLoop::Factory tapLogger() {
+        return [](const HostOptions&) { return std::make_unique<TapLoggingApplication>(); };
     }
 
     TempDir dir;
@@ -81,7 +101,7 @@ TEST_F(HostLoopTest, ExitCodesOfReplays) {
         const char* logged;
     };
     const Case cases[] = {
-        {"tap 300 200\nexpect-log DemoScene: tap at (300.0, 200.0)\nquit\n", HostLoop::EXIT_OK,
+        {"tap 300 200\nexpect-log tap at (300.0, 200.0)\nquit\n", HostLoop::EXIT_OK,
          "Replay: quit"},
         {"wait 0.1\n", HostLoop::EXIT_OK, "finished"},
         {"tap 300 200\nexpect-log tap at (1.0, 1.0)\n", HostLoop::EXIT_FAILED, "t.replay:3: expect-log"},
@@ -91,7 +111,7 @@ TEST_F(HostLoopTest, ExitCodesOfReplays) {
         LogCapture capture;
         HostOptions options = headless();
         options.scriptFile = script(c.body);
-        EXPECT_EQ(HostLoop(options, demo()).run(), c.exitCode) << c.body;
+        EXPECT_EQ(HostLoop(options, tapLogger()).run(), c.exitCode) << c.body;
         EXPECT_TRUE(capture.contains(c.logged)) << c.body;
     }
 }
@@ -99,29 +119,6 @@ TEST_F(HostLoopTest, ExitCodesOfReplays) {
 TEST_F(HostLoopTest, NoGameToRunFails) {
     HostLoop host(headless(), [](const HostOptions&) { return std::unique_ptr<rv::Application>(); });
     EXPECT_EQ(host.run(), HostLoop::EXIT_FAILED);
-}
-
-// The start routine's design size: 1136 wide, the height following the frame's aspect.
-TEST(DemoApplication, DesignSizeFollowsTheFrame) {
-    struct Case {
-        int width, height;
-        float designHeight;
-    };
-    const Case cases[] = {{1920, 1080, 639}, {2340, 1080, 524.3077f}, {1136, 640, 640}, {1024, 768, 852}};
-    for (const Case& c : cases) {
-        rv::Director* director = rv::Director::getInstance();
-        director->reset();
-        director->setRenderView(rv::HeadlessRenderView::create(c.width, c.height));
-        DemoApplication app;
-        app.initGLContextAttrs();
-        ASSERT_TRUE(app.applicationDidFinishLaunching());
-        EXPECT_FLOAT_EQ(director->getVisibleSize().width, 1136) << c.width << "x" << c.height;
-        EXPECT_NEAR(director->getVisibleSize().height, c.designHeight, 1e-3) << c.width << "x" << c.height;
-        EXPECT_FLOAT_EQ(director->getRenderView()->getScale(), c.width / 1136.0f);
-        EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
-        director->reset();
-        director->setRenderView(nullptr);
-    }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(ReplayScript, ReadsEveryCommandWithItsLine) {
         "  tap 10 20.5\n"
         "drag 1 2 3 4 0.25\n"
         "screenshot shots/title screen.png\n"
-        "expect-log   DemoScene: tap at (10.0, 20.5)  \n"
+        "expect-log   MapScene: tap at (10.0, 20.5)  \n"
         "dump-tree /tmp/tree.txt\n"
         "quit\n";
     std::string error;
@@ -62,7 +62,7 @@ TEST(ReplayScript, ReadsEveryCommandWithItsLine) {
     EXPECT_EQ(c[3].kind, Kind::Screenshot);
     EXPECT_EQ(script->resolvePath(c[3].text), "scripts/shots/title screen.png");
     EXPECT_EQ(c[4].kind, Kind::ExpectLog);
-    EXPECT_EQ(c[4].text, "DemoScene: tap at (10.0, 20.5)");
+    EXPECT_EQ(c[4].text, "MapScene: tap at (10.0, 20.5)");
     EXPECT_EQ(c[5].kind, Kind::DumpTree);
     EXPECT_EQ(script->resolvePath(c[5].text), "/tmp/tree.txt");
     EXPECT_EQ(c[6].kind, Kind::Quit);

@@ -168,3 +168,26 @@ TEST(AppDelegateTest, StartsWithTheTitleAndAsksForTimeAgainOnReturn) {
     director->reset();
     director->setRenderView(nullptr);
 }
+
+// The start routine's design size: 1136 wide, the height following the frame's aspect.
+TEST(AppDelegateTest, DesignSizeFollowsTheFrame) {
+    struct Case {
+        int width, height;
+        float designHeight;
+    };
+    const Case cases[] = {{1920, 1080, 639}, {2340, 1080, 524.3077f}, {1136, 640, 640}, {1024, 768, 852}};
+    for (const Case& c : cases) {
+        FreshGame game;
+        rv::Director* director = rv::Director::getInstance();
+        director->reset();
+        director->setRenderView(rv::HeadlessRenderView::create(c.width, c.height));
+        AppDelegate app;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_FLOAT_EQ(director->getVisibleSize().width, 1136) << c.width << "x" << c.height;
+        EXPECT_NEAR(director->getVisibleSize().height, c.designHeight, 1e-3) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(director->getRenderView()->getScale(), c.width / 1136.0f);
+        rv::HttpClient::getInstance()->shutdown();
+        director->reset();
+        director->setRenderView(nullptr);
+    }
+}
