@@ -11,6 +11,9 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
+    // Held while listeners run, so that removing one waits for a call in progress on another
+    // thread (the HTTP worker logs too); recursive, as a listener may log itself.
+    std::recursive_mutex calls;
     FILE* file = nullptr;
     bool echo = true;
     int nextListener = 1;
@@ -35,6 +38,8 @@ void logv(const char* format, va_list args) {
     while (!line.empty() && line.back() == '\n') line.pop_back();
 
     LogState& s = state();
+    // Taken before the listeners are copied: a listener removed meanwhile is not called later.
+    std::lock_guard<std::recursive_mutex> calling(s.calls);
     std::vector<Log::Listener> listeners;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
@@ -45,7 +50,7 @@ void logv(const char* format, va_list args) {
         }
         for (auto& [id, listener] : s.listeners) listeners.push_back(listener);
     }
-    // Listeners run outside the lock so that they may log themselves.
+    // Listeners run outside the state lock so that they may log themselves.
     for (auto& listener : listeners) listener(line);
 }
 
@@ -82,6 +87,7 @@ int Log::addListener(Listener listener) {
 
 void Log::removeListener(int id) {
     LogState& s = state();
+    std::lock_guard<std::recursive_mutex> calling(s.calls);
     std::lock_guard<std::mutex> lock(s.mutex);
     s.listeners.erase(id);
 }
