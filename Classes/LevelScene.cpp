@@ -31,10 +31,6 @@ constexpr int kPriceIconTag = 12;
 constexpr int kFlyingIcons = 5;
 constexpr int kStarThresholds[] = {2000, 6000, 10000, 16000, 20000, 25000};
 
-// A new LevelScene is built before the one it replaces is destroyed: the atlas stays until the last
-// one goes, or the new screen would lose the frames it still makes sprites from.
-int liveScreens = 0;
-
 rv::Size visibleSize() { return rv::Director::getInstance()->getVisibleSize(); }
 
 std::string text(const rv::VariantMap& map, const char* key) {
@@ -98,10 +94,9 @@ rv::Ptr<LevelScene> LevelScene::create(int chapter) {
 
 bool LevelScene::initLayer(int chapterID) {
     if (!ParentLayer::init()) return false;
-    ++liveScreens;
-    initialised = true;
     gameObject.gameAudio->playMusic(2);
     rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
+    holdsAtlas = true;
     chapter = rv::Variant(chapterID);
     const rv::VariantMap& details = gameObject.gameManager->chapterDetailsMap;
     if (auto found = details.find(chapter.asString()); found != details.end()) {
@@ -136,7 +131,7 @@ bool LevelScene::initLayer(int chapterID) {
 
 LevelScene::~LevelScene() {
     rv::log("~LevelScene");
-    if (!initialised || --liveScreens > 0) return;
+    if (!holdsAtlas) return;
     rv::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas);
     rv::TextureCache::getInstance()->removeTextureForKey(kAtlasTexture);
 }

@@ -59,7 +59,7 @@ private:
     void enterLevel(int level);
 
     GameObject gameObject;
-    bool initialised = false;  // counted among the live screens
+    bool holdsAtlas = false;  // counted among the level atlas's users
     rv::Variant chapter;
     rv::VariantMap chapterLevels;          // level ("1"...) -> level dictionary
     int levelCount = 0;                    // levels in "sectionList_<chapter>.plist"

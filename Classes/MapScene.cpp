@@ -40,10 +40,6 @@ const rv::Vec2 kLandmarks[MapScene::kChapterCount] = {
     {1239, 268},  {1463, 371},   {1663, 125},   {1935, 180}, {1783, 412},
 };
 
-// A new MapScene is built before the one it replaces is destroyed: the atlas stays until the last
-// one goes, or the new screen would lose the frames it still makes sprites from.
-int liveScreens = 0;
-
 rv::Size visibleSize() { return rv::Director::getInstance()->getVisibleSize(); }
 
 std::string chapterKey(int chapter) { return std::to_string(chapter); }
@@ -82,11 +78,10 @@ rv::Ptr<MapScene> MapScene::create() {
 
 bool MapScene::init() {
     if (!ParentLayer::init()) return false;
-    ++liveScreens;
-    initialised = true;
     sectionIDList = rv::PlistReader::readList("sectionID.plist");
     gameObject.gameAudio->playMusic(2);
     rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
+    holdsAtlas = true;
     PlayerInfo* profile = gameObject.playerInfo;
     if (!profile->chapterMessageMap.count("1")) {
         profile->openNewChapter(rv::Variant(1), 11);
@@ -99,7 +94,7 @@ bool MapScene::init() {
 
 MapScene::~MapScene() {
     rv::log("~MapScene");
-    if (!initialised || --liveScreens > 0) return;
+    if (!holdsAtlas) return;
     rv::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas);
     rv::TextureCache::getInstance()->removeTextureForKey(kAtlasTexture);
 }

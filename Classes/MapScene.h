@@ -79,7 +79,7 @@ private:
     static rv::Vec2 pathPosition(int index);
 
     GameObject gameObject;
-    bool initialised = false;              // counted among the live screens
+    bool holdsAtlas = false;               // counted among the map atlas's users
     rv::VariantList sectionIDList;         // captions of the unlocked landmarks, chapter 1 first
     float focusX = 0;                      // map x of the newest landmark drawn
     rv::Sprite* background = nullptr;      // a child of this layer

@@ -1,6 +1,5 @@
 #include "NPCSprite.h"
 
-#include <map>
 #include <string>
 
 #include "GameManager.h"
@@ -16,14 +15,6 @@ std::string sheetTexture(int id) { return "npcEmote/npcEmote_" + std::to_string(
 std::string bodyFile(int id) { return "npcEmote/npc_" + std::to_string(id) + ".png"; }
 std::string faceFrame(int id, int emote) {
     return "emote_" + std::to_string(id) + "_" + std::to_string(emote) + ".png";
-}
-
-// Characters alive per number. Two characters of one number may stand at once (an "in" that
-// replaces a character with itself creates the new one before the old one goes), so the
-// sheet is released with the last of them, not the first.
-std::map<int, int>& liveCharacters() {
-    static std::map<int, int> counts;
-    return counts;
 }
 
 }  // namespace
@@ -44,9 +35,13 @@ bool NPCSprite::initWithIDAgeEmoteNictation(int id, int newEmote, bool /*nictati
     NPCID = id;
     emote = newEmote;
     faceSprite = nullptr;
-    ++liveCharacters()[id];
-    counted = true;
-    if (hasSheet) rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheetFile(id));
+    // Two characters of one number may stand at once (an "in" that replaces a character with
+    // itself makes the new one before the old one goes): the frame cache counts the sheet's
+    // users, so the first to go does not take the other's expressions.
+    if (hasSheet) {
+        rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheetFile(id));
+        holdsSheet = true;
+    }
 
     const std::string key = std::to_string(id);
     faceOffset = OstClass::isContainsKeyforMap(gameManager->emotePositionMap, key)
@@ -68,13 +63,11 @@ bool NPCSprite::initWithIDAgeEmoteNictation(int id, int newEmote, bool /*nictati
 
 NPCSprite::~NPCSprite() {
     rv::log("~NPCSprite");
-    if (!counted || --liveCharacters()[NPCID] > 0) return;
-    liveCharacters().erase(NPCID);
-    if (OstClass::containsValueVector(emoteCharacters, NPCID)) {
+    if (holdsSheet) {
         rv::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheetFile(NPCID));
         rv::TextureCache::getInstance()->removeTextureForKey(sheetTexture(NPCID));
     }
-    rv::TextureCache::getInstance()->removeTextureForKey(bodyFile(NPCID));
+    if (NPCID != 0) rv::TextureCache::getInstance()->removeTextureForKey(bodyFile(NPCID));
 }
 
 int NPCSprite::getNPCID() const { return NPCID; }

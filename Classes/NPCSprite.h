@@ -57,5 +57,5 @@ private:
     int defaultEmote = 0;
     rv::Ptr<rv::Sprite> faceSprite;
     rv::Vec2 faceOffset;
-    bool counted = false;  // this character holds a share of its number's sheet and texture
+    bool holdsSheet = false;  // counted among its expression sheet's users
 };

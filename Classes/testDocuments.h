@@ -51,7 +51,7 @@ public:
     void actionSay();      // at least 8 columns, then the name plate and the expression frame
     void actionEmote();    // the expression frame
     void actionMove();     // from taken, to free; the character changes position
-    void actionOut();      // position taken; the position is freed and the character's sheet unloaded
+    void actionOut();      // position taken; the position is freed and the character lets its sheet go
     void actionCGIn();     // the picture exists; a picture is up from now on
     void actionCGMove();   // a picture is up
     void actionCGScale();  // a picture is up

@@ -114,7 +114,10 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
-    if (isSpriteFramesWithFileLoaded(plist)) return;
+    if (auto loaded = atlases_.find(plist); loaded != atlases_.end()) {
+        ++loaded->second.users;
+        return;
+    }
     VariantMap atlas = PlistReader::readMap(plist);
     if (atlas.empty()) return;  // the reader said why
     const Variant* framesValue = find(atlas, "frames");
@@ -147,7 +150,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
             return;
         }
     }
-    std::vector<std::string>& names = atlases_[plist];
+    std::vector<std::string>& names = atlases_[plist].frameNames;
     for (const FrameData& frame : frames) {
         Ptr<SpriteFrame> made =
             SpriteFrame::create(texture, frame.rect, frame.rotated, frame.offset, frame.originalSize);
@@ -176,8 +179,8 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto atlas = atlases_.find(plist);
-    if (atlas == atlases_.end()) return;
-    for (const std::string& name : atlas->second) {
+    if (atlas == atlases_.end() || --atlas->second.users > 0) return;
+    for (const std::string& name : atlas->second.frameNames) {
         auto it = frames_.find(name);
         if (it != frames_.end() && it->second.atlas == plist) frames_.erase(it);
     }

@@ -166,7 +166,7 @@ TEST_F(SpriteFrameCacheTest, MalformedAtlasesAddNoFrames) {
     }
 }
 
-TEST_F(SpriteFrameCacheTest, ALoadedAtlasIsNotReadAgain) {
+TEST_F(SpriteFrameCacheTest, ALoadedAtlasIsNotReadAgainButCountsItsUsers) {
     picture::writeText(dir.file("ui/a.plist"), atlas(frameAt("a1.png", 0)));
     cache.addSpriteFramesWithFile("ui/a.plist");
     SpriteFrame* first = cache.getSpriteFrameByName("a1.png");
@@ -176,4 +176,11 @@ TEST_F(SpriteFrameCacheTest, ALoadedAtlasIsNotReadAgain) {
     cache.addSpriteFramesWithFile("ui/a.plist");
     EXPECT_TRUE(capture.lines().empty());
     EXPECT_EQ(cache.getSpriteFrameByName("a1.png"), first);
+
+    // Loaded twice, it stays until both users have removed it.
+    cache.removeSpriteFramesFromFile("ui/a.plist");
+    EXPECT_EQ(cache.getSpriteFrameByName("a1.png"), first);
+    cache.removeSpriteFramesFromFile("ui/a.plist");
+    EXPECT_EQ(cache.getSpriteFrameByName("a1.png"), nullptr);
+    EXPECT_FALSE(cache.isSpriteFramesWithFileLoaded("ui/a.plist"));
 }

@@ -1,7 +1,9 @@
 // The named atlas frames ("btn_confirm.png") of the loaded sprite sheets. Atlas property lists
 // use the common sprite-sheet layout: a "frames" dictionary and a "metadata" dictionary naming
 // the texture (docs/formats.md lists the keys read). One cache for the process (getInstance),
-// never destroyed; scenes remove their atlases' frames when they go.
+// never destroyed. Screens add the atlases they use and remove them when they go; an atlas
+// counts its users, so one screen leaving does not take the frames from another that still
+// makes sprites from them (a new screen is built before the one it replaces goes).
 #pragma once
 
 #include <string>
@@ -18,9 +20,9 @@ public:
     static SpriteFrameCache* getInstance();
 
     // Loads the frames of the atlas `plist` (found through the search paths) and its texture
-    // (through the texture cache). An atlas already loaded is not read again. A malformed atlas
-    // or a missing texture adds no frames and logs why. A frame name that another atlas
-    // already holds is taken over by this one.
+    // (through the texture cache). An atlas already loaded is not read again, only counted once
+    // more. A malformed atlas or a missing texture adds no frames and logs why. A frame name that
+    // another atlas already holds is taken over by this one.
     void addSpriteFramesWithFile(const std::string& plist);
     // True from a successful load until the atlas's frames are removed.
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
@@ -31,8 +33,10 @@ public:
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
 
     void removeSpriteFrameByName(const std::string& name);
-    // Removes the frames that the atlas `plist` added and that no later atlas took over.
+    // One user of the atlas `plist` is done with it; when it was the last, the frames that the
+    // atlas added and that no later atlas took over are removed.
     void removeSpriteFramesFromFile(const std::string& plist);
+    // Everything, whoever still counts on it (tests, the developer tools).
     void removeSpriteFrames();
 
 private:
@@ -44,8 +48,12 @@ private:
     SpriteFrameCache() = default;
 
     std::unordered_map<std::string, Entry> frames_;
-    // Frame names added by each loaded atlas.
-    std::unordered_map<std::string, std::vector<std::string>> atlases_;
+    struct Atlas {
+        std::vector<std::string> frameNames;
+        int users = 1;
+    };
+    // Each loaded atlas, by plist name.
+    std::unordered_map<std::string, Atlas> atlases_;
 };
 
 }  // namespace rv
