@@ -1,8 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -12,6 +8,7 @@
 #include "GameManager.h"
 #include "HttpServer.h"
 #include "LogCapture.h"
+#include "RefusingPort.h"
 #include "OstUserDefault.h"
 #include "PlayerInfo.h"
 #include "RivtanSettings.h"
@@ -20,29 +17,6 @@
 #include "engine/HttpClient.h"
 #include "engine/HttpResponse.h"
 
-namespace {
-
-// A loopback port that is bound but not listening: connecting to it is refused at once.
-class RefusingPort {
-public:
-    RefusingPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { ::close(fd_); }
-    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int fd_;
-    int port_ = 0;
-};
-
-}  // namespace
 
 // The refill against a real time server on a loopback port whose clock the test sets.
 class PowerRefill : public ::testing::Test {
