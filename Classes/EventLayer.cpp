@@ -51,12 +51,6 @@ const rv::Color3B kDimmed(100, 100, 100);
 const char* const kWordsRollKey = "wordsRoll";
 const char* const kCGMoveKey = "updateCGMoveTime";
 
-std::string format(const char* pattern, int number) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, number);
-    return text;
-}
-
 rv::Size visibleSize() { return rv::Director::getInstance()->getVisibleSize(); }
 
 // Where every character's feet stand: tall views show the whole body, shorter ones cut the legs.
@@ -194,7 +188,7 @@ void EventLayer::initData() {
 
 void EventLayer::readScript(int eventID) {
     CsvParse reader(";");
-    reader.openFile(format("csv/%d.csv", eventID).c_str());
+    reader.openFile(OstClass::format("csv/%d.csv", eventID).c_str());
     for (const rv::Variant& line : reader.lineValues)
         script.emplace_back(OstClass::splitToValueVector(line.asString(), ","));
 }
@@ -330,7 +324,7 @@ NPCSprite* EventLayer::getNPCSpriteByNPCID(int id) const {
 // --- Backgrounds, pictures, screen and sound
 
 void EventLayer::actionScene() {
-    const std::string file = format("bg/scene_%d.jpg", column(4).asInt());
+    const std::string file = OstClass::format("bg/scene_%d.jpg", column(4).asInt());
     if (background) {
         background->runAction(rv::Sequence::create(
             rv::FadeOut::create(0.5f), call([this, file] { OstClass::setDisplayFrame(background, file); }),
@@ -374,7 +368,7 @@ void EventLayer::actionCGIn() {
 
     if (flash) flash->removeFromParent();
     flash = rv::LayerColor::create(rv::Color4B(255, 255, 255, 255));
-    const std::string file = format("cg/cg_%d.jpg", column(4).asInt());
+    const std::string file = OstClass::format("cg/cg_%d.jpg", column(4).asInt());
     rv::Ptr<rv::Sequence> flashing;
     if (!picture) {
         const rv::Size visible = visibleSize();
@@ -567,7 +561,7 @@ void EventLayer::actionSay() {
     const std::string speaker = column(4).asString();
     const int speakerID = column(4).asInt();
     if (!speaker.empty() && speaker != "0") {
-        speakerPicture = rv::Sprite::create(format("name_%d.png", speakerID));
+        speakerPicture = rv::Sprite::create(OstClass::format("name_%d.png", speakerID));
         if (speakerPicture) {
             speakerPicture->setAnchorPoint(rv::Vec2(1, 0.5f));
             speakerPicture->setPosition(190, 141);

@@ -37,15 +37,9 @@ constexpr int kBoardTagBase = 100;
 constexpr int kLampTagBase = 120;
 constexpr int kGameOverNPC = 101;
 
-std::string format(const char* pattern, int a, int b = 0, int c = 0) {
-    char text[96];
-    std::snprintf(text, sizeof text, pattern, a, b, c);
-    return text;
-}
-
-std::string atlasName(int gameID) { return format("hideAndSeek/HideAndSeek_pic%d.plist", gameID); }
-std::string atlasPicture(int gameID) { return format("hideAndSeek/HideAndSeek_pic%d.png", gameID); }
-std::string backgroundPicture(int gameID) { return format("hideAndSeek/bg_%d.png", gameID); }
+std::string atlasName(int gameID) { return OstClass::format("hideAndSeek/HideAndSeek_pic%d.plist", gameID); }
+std::string atlasPicture(int gameID) { return OstClass::format("hideAndSeek/HideAndSeek_pic%d.png", gameID); }
+std::string backgroundPicture(int gameID) { return OstClass::format("hideAndSeek/bg_%d.png", gameID); }
 
 // Erases the first element equal to `value`; false when there is none.
 bool eraseFirst(std::vector<std::string>& list, const std::string& value) {
@@ -225,7 +219,7 @@ rv::Ptr<rv::Sprite> HideAndSeekScene::initContainerNode() {
         if (itemID.asInt() == 0) itemID = available[static_cast<size_t>(lrand48()) % available.size()];
         int item = itemID.asInt();
 
-        std::string frame = format("bg_%d_%d_%d.png", game, std::atoi(posID.c_str()), item);
+        std::string frame = OstClass::format("bg_%d_%d_%d.png", game, std::atoi(posID.c_str()), item);
         rv::Vec2 point = OstClass::stringToPointFunc(position["position"].asString());
         int zOrder = position["zorder"].asInt();
 
@@ -299,7 +293,7 @@ void HideAndSeekScene::initUI() {
         plate->setPosition(84, 44);
         bottomBar->addChild(plate);
     }
-    counterLabel = rv::Label::createWithBMFont("fonts/font_1.fnt", format("0/%d", targetCount));
+    counterLabel = rv::Label::createWithBMFont("fonts/font_1.fnt", OstClass::format("0/%d", targetCount));
     counterLabel->setPosition(86, 26);
     bottomBar->addChild(counterLabel);
 
@@ -333,7 +327,7 @@ void HideAndSeekScene::findSomeThing(rv::Ref* found) {
         item->getPosition() * zoom + scrollView->getContentOffset() + rv::Vec2(0, kBottomBarHeight);
     item->removeFromParent();
 
-    rv::Ptr<rv::Sprite> copy = spriteOrStandIn(format("bg_%d_%d.png", gameID.asInt(), itemID));
+    rv::Ptr<rv::Sprite> copy = spriteOrStandIn(OstClass::format("bg_%d_%d.png", gameID.asInt(), itemID));
     copy->setAnchorPoint(rv::Vec2::ANCHOR_BOTTOM_LEFT);
     copy->setScale(zoom * 1.2f);
     copy->setPosition(start);
@@ -406,7 +400,7 @@ void HideAndSeekScene::updateNameBoard(HideAndSeekItemNameBoard* board) {
     }
 
     ++foundCount;
-    counterLabel->setString(format("%d/%d", foundCount, targetCount));
+    counterLabel->setString(OstClass::format("%d/%d", foundCount, targetCount));
     if (foundCount == targetCount) GameOver();
 }
 

@@ -43,13 +43,6 @@ int number(const rv::VariantMap& map, const char* key) {
     return found == map.end() ? 0 : found->second.asInt();
 }
 
-template <typename... Args>
-std::string format(const char* pattern, Args... args) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
-
 // The star row of a mini-game card: each threshold the score passes is a full star, the first it
 // does not reach a star filled as far as the score got.
 void addStarRow(rv::Node* card, int score) {
@@ -102,7 +95,7 @@ bool LevelScene::initLayer(int chapterID) {
     if (auto found = details.find(chapter.asString()); found != details.end()) {
         chapterLevels = found->second.asValueMap();
     }
-    levelCount = static_cast<int>(rv::PlistReader::readMap(format("sectionList_%d.plist", chapterID)).size());
+    levelCount = static_cast<int>(rv::PlistReader::readMap(OstClass::format("sectionList_%d.plist", chapterID)).size());
 
     const rv::Size size = visibleSize();
     if (auto picture = rv::Sprite::create("level/bg_3.png")) {
@@ -167,7 +160,7 @@ int LevelScene::initContainerNode(rv::Node* container) {
         const rv::VariantMap details = levelDetails(level);
         const std::string kind = text(details, "levelType");
         auto card =
-            QNMenuItemScale::createWithSpriteFrameName(format("part_%s.png", kind.c_str()), "", "",
+            QNMenuItemScale::createWithSpriteFrameName(OstClass::format("part_%s.png", kind.c_str()), "", "",
                                                        [this](rv::Ref* sender) { levelItemClicked(sender); });
         if (!card) continue;
         card->setTag(level);
@@ -175,7 +168,7 @@ int LevelScene::initContainerNode(rv::Node* container) {
         menu->addChild(card);
 
         const bool paid = mustPay(level);
-        const std::string thumbnail = format("level/cha_thumb_%d_%d.jpg", chapter.asInt(), level);
+        const std::string thumbnail = OstClass::format("level/cha_thumb_%d_%d.jpg", chapter.asInt(), level);
         // An event level still to be paid shows its picture in grey.
         rv::Ptr<rv::Sprite> picture;
         if (paid && kind == "event") {
@@ -187,7 +180,7 @@ int LevelScene::initContainerNode(rv::Node* container) {
             picture->setPosition(124, 220);
             card->addChild(picture);
         }
-        if (auto mark = rv::Sprite::createWithSpriteFrameName(format("mark_%s.png", kind.c_str()))) {
+        if (auto mark = rv::Sprite::createWithSpriteFrameName(OstClass::format("mark_%s.png", kind.c_str()))) {
             mark->setPosition(124, 220);
             card->addChild(mark);
         }
@@ -207,7 +200,7 @@ int LevelScene::initContainerNode(rv::Node* container) {
         if (paid) {
             const std::string coinType = text(details, "coinType");
             if (auto icon =
-                    rv::Sprite::createWithSpriteFrameName(format("mark_%s40.png", coinType.c_str()))) {
+                    rv::Sprite::createWithSpriteFrameName(OstClass::format("mark_%s40.png", coinType.c_str()))) {
                 icon->setPosition(160, 40);
                 card->addChild(icon, 0, kPriceIconTag);
             }
@@ -285,13 +278,13 @@ void LevelScene::costAnimation(rv::Node* card) {
     rv::Node* priceIcon = card->getChildByTag(kPriceIconTag);
     GameAudio* audio = gameObject.gameAudio;
     for (int i = 0; i < kFlyingIcons; ++i) {
-        auto icon = rv::Sprite::createWithSpriteFrameName(format("mark_%s40.png", kind.c_str()));
+        auto icon = rv::Sprite::createWithSpriteFrameName(OstClass::format("mark_%s40.png", kind.c_str()));
         if (!icon) break;
         icon->setVisible(false);
         icon->setPosition(start);
         // Over the banner and the mask, so the icons are seen leaving the counter.
         addChild(icon, 101);
-        const std::string left = format("%d", (4 - i) * (price / 5));
+        const std::string left = OstClass::format("%d", (4 - i) * (price / 5));
         const bool last = i == kFlyingIcons - 1;
         icon->runAction(rv::Sequence::create(
             rv::DelayTime::create(0.2f * i), rv::Show::create(),

@@ -44,12 +44,6 @@ rv::Size visibleSize() { return rv::Director::getInstance()->getVisibleSize(); }
 
 std::string chapterKey(int chapter) { return std::to_string(chapter); }
 
-std::string format(const char* pattern, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
 void addLabel(rv::Node* parent, const char* font, const std::string& text, const rv::Vec2& position, int z,
               int tag = rv::Node::INVALID_TAG) {
     auto label = rv::Label::createWithBMFont(font, text);
@@ -178,7 +172,7 @@ rv::Ptr<rv::Node> MapScene::initContainerNode() {
         }
         focusX = landmarkPosition(chapter).x;
         if (chapter > 1) {
-            if (auto path = rv::Sprite::createWithSpriteFrameName(format("map_line_%d.png", index))) {
+            if (auto path = rv::Sprite::createWithSpriteFrameName(OstClass::format("map_line_%d.png", index))) {
                 path->setPosition(pathPosition(index));
                 node->addChild(path);
             }
@@ -198,7 +192,7 @@ rv::Ptr<rv::Node> MapScene::createLandmark(int chapter, const std::string& frame
     if (!landmark) return nullptr;
     landmark->setTag(chapter);
     landmark->setPosition(landmarkPosition(chapter) - rv::Vec2(0, 8));
-    addLabel(landmark, "fonts/font_5.fnt", format("第%d章", chapter), rv::Vec2(64, 70), 0);
+    addLabel(landmark, "fonts/font_5.fnt", OstClass::format("第%d章", chapter), rv::Vec2(64, 70), 0);
     if (isUnlocked(chapter)) {
         const size_t index = static_cast<size_t>(chapter - 1);
         const std::string caption = index < sectionIDList.size() ? sectionIDList[index].asString() : "";
@@ -208,7 +202,7 @@ rv::Ptr<rv::Node> MapScene::createLandmark(int chapter, const std::string& frame
             star->setPosition(46, 33);
             landmark->addChild(star, 0, kStarIconTag);
         }
-        addLabel(landmark, "fonts/font_4.fnt", format("%02d", starPrice(chapter)), rv::Vec2(82, 32), 0,
+        addLabel(landmark, "fonts/font_4.fnt", OstClass::format("%02d", starPrice(chapter)), rv::Vec2(82, 32), 0,
                  kPriceTag);
     }
     return landmark;
@@ -249,7 +243,7 @@ void MapScene::showNewChapterOpenAnimate(int index) {
                                               rv::RemoveSelf::create()));
     }
 
-    if (auto picture = rv::Sprite::createWithSpriteFrameName(format("map_line_%d.png", index))) {
+    if (auto picture = rv::Sprite::createWithSpriteFrameName(OstClass::format("map_line_%d.png", index))) {
         auto path = rv::ProgressTimer::create(picture);
         path->setType(rv::ProgressTimer::Type::BAR);
         // The last landmark lies left of the one before it: that path grows from its right end.
@@ -329,7 +323,7 @@ void MapScene::unLockChapter(rv::Node* landmark) {
         star->setPosition(start);
         // Over the banner and the mask, so the stars are seen leaving the star counter.
         addChild(star, 101);
-        const std::string left = format("%d", (4 - k) * (price / 5));
+        const std::string left = OstClass::format("%d", (4 - k) * (price / 5));
         const bool last = k == kFlyingStars - 1;
         star->runAction(rv::Sequence::create(
             rv::DelayTime::create(0.2f * k), rv::Show::create(),

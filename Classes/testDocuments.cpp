@@ -44,13 +44,6 @@ const CheckEntry kChecks[] = {
 
 testDocuments* instance = nullptr;
 
-template <typename... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
-
 bool fileExists(const std::string& name) { return rv::FileUtils::getInstance()->isFileExist(name); }
 
 bool frameExists(const std::string& name) {
@@ -61,7 +54,7 @@ bool frameExists(const std::string& name) {
 // an expression the game shows.
 bool hasSheet(int character) { return OstClass::containsValueVector(NPCSprite::emoteCharacters, character); }
 
-std::string sheetOf(int character) { return format("npcEmote/npcEmote_%i.plist", character); }
+std::string sheetOf(int character) { return OstClass::format("npcEmote/npcEmote_%i.plist", character); }
 
 // Keys in numeric order (then as text), so that a run logs the same lines in the same order.
 std::vector<std::string> sortedKeys(const rv::VariantMap& map) {
@@ -96,7 +89,7 @@ void testDocuments::setActionEventPoint(int point) { actionEventPoint = point; }
 void testDocuments::testEvent() {
     problemCount = 0;
     for (int eventID = kFirstEvent; eventID <= kLastEvent; ++eventID) {
-        if (!fileExists(format("csv/%d.csv", eventID))) continue;
+        if (!fileExists(OstClass::format("csv/%d.csv", eventID))) continue;
         rv::log("**************当前事件id: %d****************", eventID);
         setActionEventID(eventID);
         initEventData();
@@ -124,7 +117,7 @@ void testDocuments::initEventData() {
 
 void testDocuments::readScript(int eventID) {
     CsvParse reader(";");
-    reader.openFile(format("csv/%d.csv", eventID).c_str());
+    reader.openFile(OstClass::format("csv/%d.csv", eventID).c_str());
     for (const rv::Variant& line : reader.lineValues)
         script.emplace_back(OstClass::splitToValueVector(line.asString(), ","));
     examined.assign(script.size(), false);
@@ -185,12 +178,12 @@ bool testDocuments::hasSlot(int position) {
 }
 
 void testDocuments::checkExpression(int character, int expression) {
-    if (!frameExists(format("emote_%i_%i.png", character, expression)))
+    if (!frameExists(OstClass::format("emote_%i_%i.png", character, expression)))
         report("%d人物%d表情不存在", character, expression);
 }
 
 void testDocuments::actionScene() {
-    const std::string file = format("bg/scene_%d.jpg", column(4).asInt());
+    const std::string file = OstClass::format("bg/scene_%d.jpg", column(4).asInt());
     if (!fileExists(file)) report("%s 不存在", file.c_str());
     backgroundShown = true;
 }
@@ -207,7 +200,7 @@ void testDocuments::actionIn() {
         positions[position] = character;
     }
     if (hasSheet(character)) rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheetOf(character));
-    if (!fileExists(format("npcEmote/npc_%i.png", character))) report("%d人物立绘不存在", character);
+    if (!fileExists(OstClass::format("npcEmote/npc_%i.png", character))) report("%d人物立绘不存在", character);
     const int expression = column(8).asInt();
     if (expression != 0 && expression != 1) checkExpression(character, expression);
 }
@@ -219,7 +212,7 @@ void testDocuments::actionSay() {
     }
     const std::string speakerText = column(4).asString();
     const int speaker = column(4).asInt();
-    if (!speakerText.empty() && speakerText != "0" && !fileExists(format("name_%d.png", speaker)))
+    if (!speakerText.empty() && speakerText != "0" && !fileExists(OstClass::format("name_%d.png", speaker)))
         report("%d人物名字不存在", speaker);
     const rv::VariantList positionAndExpression = OstClass::splitToValueVector(column(7).asString(), "|");
     if (positionAndExpression.size() > 1) {
@@ -255,14 +248,14 @@ void testDocuments::actionOut() {
     if (character == 0) report("%d位上没有立绘", position);
     if (hasSheet(character)) {
         rv::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheetOf(character));
-        rv::TextureCache::getInstance()->removeTextureForKey(format("npcEmote/npcEmote_%i.png", character));
+        rv::TextureCache::getInstance()->removeTextureForKey(OstClass::format("npcEmote/npcEmote_%i.png", character));
     }
     positions[position] = 0;
 }
 
 void testDocuments::actionCGIn() {
     const int number = column(4).asInt();
-    if (!fileExists(format("cg/cg_%d.jpg", number))) report("%d cg不存在", number);
+    if (!fileExists(OstClass::format("cg/cg_%d.jpg", number))) report("%d cg不存在", number);
     pictureShown = true;
 }
 
@@ -309,7 +302,7 @@ void testDocuments::testHideAndSeekPlist() {
     rv::SpriteFrameCache* frames = rv::SpriteFrameCache::getInstance();
     const rv::VariantMap& scenes = gameManager->hideAndSeekMap;
     for (const std::string& sceneKey : sortedKeys(scenes)) {
-        const std::string atlas = format("hideAndSeek/HideAndSeek_pic%s.plist", sceneKey.c_str());
+        const std::string atlas = OstClass::format("hideAndSeek/HideAndSeek_pic%s.plist", sceneKey.c_str());
         frames->addSpriteFramesWithFile(atlas);
         const rv::VariantMap scene = scenes.at(sceneKey).asValueMap();
         for (const std::string& positionKey : sortedKeys(scene)) {
@@ -317,7 +310,7 @@ void testDocuments::testHideAndSeekPlist() {
             const auto items = position.find("availableItem");
             if (items == position.end()) continue;
             for (const rv::Variant& item : items->second.asValueVector()) {
-                const std::string frame = format("bg_%s_%d_%d.png", sceneKey.c_str(),
+                const std::string frame = OstClass::format("bg_%s_%d_%d.png", sceneKey.c_str(),
                                                  rv::Variant(positionKey).asInt(), item.asInt());
                 if (frameExists(frame)) continue;
                 rv::log(">>>>>>>>>>>>>%s", frame.c_str());
@@ -326,7 +319,7 @@ void testDocuments::testHideAndSeekPlist() {
         }
         frames->removeSpriteFramesFromFile(atlas);
         rv::TextureCache::getInstance()->removeTextureForKey(
-            format("hideAndSeek/HideAndSeek_pic%s.png", sceneKey.c_str()));
+            OstClass::format("hideAndSeek/HideAndSeek_pic%s.png", sceneKey.c_str()));
     }
     rv::log("************find end*************");
 }

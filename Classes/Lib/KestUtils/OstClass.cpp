@@ -5,6 +5,7 @@
 #include <regex.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +103,19 @@ void OstClass::mergeDic(std::map<std::string, std::string>& into,
         long long sum = static_cast<long long>(std::atoi(into[key].c_str())) + std::atoi(value.c_str());
         into[key] = std::to_string(sum);
     }
+}
+
+std::string OstClass::format(const char* pattern, ...) {
+    va_list args;
+    va_start(args, pattern);
+    va_list copy;
+    va_copy(copy, args);
+    int needed = std::vsnprintf(nullptr, 0, pattern, copy);
+    va_end(copy);
+    std::string text(needed > 0 ? static_cast<size_t>(needed) : 0, '\0');
+    if (needed > 0) std::vsnprintf(text.data(), text.size() + 1, pattern, args);
+    va_end(args);
+    return text;
 }
 
 std::string OstClass::IntToString(int number) {

@@ -40,6 +40,8 @@ public:
 
     // --- Numbers and points ---
 
+    // printf into a string of whatever length it takes ("bg/scene_%d.jpg" and the like).
+    static std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
     // Decimal text with a comma before each group of three digits ("1,234,567"); negative
     // numbers get no separators.
     static std::string IntToString(int number);
