@@ -11,12 +11,6 @@ using nlohmann::ordered_json;
 
 namespace {
 
-std::vector<std::string> memberNames(const ordered_json& object) {
-    std::vector<std::string> names;
-    for (const auto& item : object.items()) names.push_back(item.key());
-    return names;
-}
-
 using Names = std::vector<std::string>;
 
 }  // namespace
@@ -28,7 +22,7 @@ TEST(OstUserDefault, FirstUseCreatesBothFilesHoldingOnlyTime) {
 
     EXPECT_TRUE(log.contains("Category:OUD_Default.bin dosen't exist, create file"));
     ordered_json backup = folder.backup();
-    EXPECT_EQ(memberNames(backup), Names{"time"});
+    EXPECT_EQ(SaveFolder::memberNames(backup), Names{"time"});
     EXPECT_NEAR(backup["time"].get<double>(), static_cast<double>(std::time(nullptr)), 5);
     EXPECT_EQ(folder.deciphered(), folder.read("OUD_Default.bin.bac"));
 }
@@ -73,7 +67,7 @@ TEST(OstUserDefault, ValuesRoundTripInFirstWrittenOrder) {
     EXPECT_EQ(store->loadVectorInt("ids"), (std::vector<int>{3, -1}));
     EXPECT_EQ(store->loadMapSS("names"), (OstUserDefault::StringMap{{"x", "甲"}}));
     EXPECT_EQ(store->loadMapSS("missing"), OstUserDefault::StringMap{});
-    EXPECT_EQ(memberNames(folder.backup()),
+    EXPECT_EQ(SaveFolder::memberNames(folder.backup()),
               (Names{"time", "versionID", "ismusic", "volume", "events", "counts", "ids", "names", "gold"}));
     EXPECT_EQ(folder.backup()["events"], ordered_json::array({"9"}));
     EXPECT_EQ(folder.deciphered(), folder.read("OUD_Default.bin.bac"));
@@ -135,7 +129,7 @@ TEST(OstUserDefault, StartsANewDocumentOnlyWhenBothFilesAreUnusable) {
     LogCapture log;
     EXPECT_EQ(OstUserDefault::shared()->loadInt("gold", -1), -1);
     EXPECT_TRUE(log.contains("unusable too; starting a new document"));
-    EXPECT_EQ(memberNames(folder.backup()), Names{"time"});
+    EXPECT_EQ(SaveFolder::memberNames(folder.backup()), Names{"time"});
 }
 
 TEST(OstUserDefault, ValuesOfTheWrongKindLoadAsDefaults) {

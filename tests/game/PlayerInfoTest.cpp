@@ -12,12 +12,6 @@ using nlohmann::ordered_json;
 
 namespace {
 
-std::vector<std::string> memberNames(const ordered_json& object) {
-    std::vector<std::string> names;
-    for (const auto& item : object.items()) names.push_back(item.key());
-    return names;
-}
-
 using Names = std::vector<std::string>;
 
 }  // namespace
@@ -25,7 +19,7 @@ using Names = std::vector<std::string>;
 TEST(PlayerInfo, NewInstallationLayout) {
     SaveFolder folder;
     PlayerInfo* profile = PlayerInfo::getInstance();
-    EXPECT_EQ(memberNames(folder.backup()), (Names{"time", "playerInfo", "ismusic"}));
+    EXPECT_EQ(SaveFolder::memberNames(folder.backup()), (Names{"time", "playerInfo", "ismusic"}));
     EXPECT_EQ(profile->versionID.asString(), "1.0");
     EXPECT_EQ(profile->power.asInt(), 60);
     EXPECT_EQ(profile->totalPower.asInt(), 60);
@@ -49,7 +43,7 @@ TEST(PlayerInfo, NewInstallationLayout) {
         expected.push_back("chapterMessageMap_1|" + std::to_string(level));
     expected.insert(expected.end(), {"chapterMessageMap_1keys", "chapterMessageMapChapterKeys",
                                      "chapterUnlockedVec", "unlockedLevelVec"});
-    EXPECT_EQ(memberNames(saved), expected);
+    EXPECT_EQ(SaveFolder::memberNames(saved), expected);
     EXPECT_EQ(saved["chapterMessageMapChapterKeys"], ordered_json::array({"chapterMessageMap_1"}));
     EXPECT_EQ(saved["chapterMessageMap_1keys"].size(), 11u);
     EXPECT_EQ(saved["chapterUnlockedVec"], ordered_json::array({"1"}));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "OstUserDefault.h"
 #include "PlayerInfo.h"
@@ -37,6 +38,12 @@ public:
     }
 
     std::string path(const std::string& name) const { return dir_.file(name); }
+    // The member names of a JSON object, in their order.
+    static std::vector<std::string> memberNames(const nlohmann::ordered_json& object) {
+        std::vector<std::string> names;
+        for (const auto& item : object.items()) names.push_back(item.key());
+        return names;
+    }
     std::string read(const std::string& name) const {
         std::ifstream in(path(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
