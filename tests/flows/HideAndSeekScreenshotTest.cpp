@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ScreenShot.h"
 #include "../game/FreshGame.h"
 #include "FlowFixture.h"
 #include "GameManager.h"
@@ -64,29 +65,11 @@ protected:
                         std::abs(high.y - low.y));
     }
 
-    struct Shot {
-        SDL_Surface* surface = nullptr;
-        ~Shot() {
-            if (surface) SDL_FreeSurface(surface);
-        }
-        uint32_t at(int x, int y) const {
-            const auto* row =
-                static_cast<const uint8_t*>(surface->pixels) + (surface->h - 1 - y) * surface->pitch;
-            uint32_t pixel;
-            std::memcpy(&pixel, row + x * 4, 4);
-            return pixel;
-        }
-    };
-    static std::unique_ptr<Shot> capture() {
-        auto shot = std::make_unique<Shot>();
-        shot->surface = rv::ScreenCapture::captureFrame();
-        return shot;
-    }
     // How many pixels of `box` change when `node` is hidden.
     static int drawnPixels(rv::Node* node, const rv::Rect& box) {
-        std::unique_ptr<Shot> with = capture();
+        std::unique_ptr<ScreenShot> with = ScreenShot::capture();
         node->setVisible(false);
-        std::unique_ptr<Shot> without = capture();
+        std::unique_ptr<ScreenShot> without = ScreenShot::capture();
         node->setVisible(true);
         int count = 0;
         for (int y = std::max(0, int(box.getMinY())); y < std::min(640, int(box.getMaxY())); ++y)
@@ -140,7 +123,7 @@ TEST_F(HideAndSeekScreenshotTest, ASearchInProgress) {
         }
     step(36);  // the copy is half way to its board
 
-    std::unique_ptr<Shot> shot = capture();
+    std::unique_ptr<ScreenShot> shot = ScreenShot::capture();
     SDL_Surface* copy = SDL_DuplicateSurface(shot->surface);
     IMG_SavePNG(copy, RIVTAN_BUILD_DIR "/tests/hideandseek-search.png");
     SDL_FreeSurface(copy);

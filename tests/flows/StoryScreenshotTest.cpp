@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "ScreenShot.h"
 #include "StoryFixture.h"
 #include "engine/ScreenCapture.h"
 
@@ -30,32 +31,13 @@ protected:
 
     static bool usingPack() { return std::filesystem::exists(kPack + "page_dialogue.png"); }
 
-    struct Shot {
-        SDL_Surface* surface = nullptr;
-        ~Shot() {
-            if (surface) SDL_FreeSurface(surface);
-        }
-        // The pixel at design point (x, y), y up, as one number.
-        uint32_t at(int x, int y) const {
-            const auto* row =
-                static_cast<const uint8_t*>(surface->pixels) + (surface->h - 1 - y) * surface->pitch;
-            uint32_t pixel;
-            std::memcpy(&pixel, row + x * 4, 4);
-            return pixel;
-        }
-    };
-    static std::unique_ptr<Shot> capture() {
-        auto shot = std::make_unique<Shot>();
-        shot->surface = rv::ScreenCapture::captureFrame();
-        return shot;
-    }
-    static void keep(const Shot& shot, const std::string& name) {
+    static void keep(const ScreenShot& shot, const std::string& name) {
         SDL_Surface* copy = SDL_DuplicateSurface(shot.surface);
         IMG_SavePNG(copy, (RIVTAN_BUILD_DIR "/tests/" + name).c_str());
         SDL_FreeSurface(copy);
     }
     // Pixels of `box` (world points) that differ between the two pictures.
-    static int changed(const Shot& a, const Shot& b, const rv::Rect& box) {
+    static int changed(const ScreenShot& a, const ScreenShot& b, const rv::Rect& box) {
         int count = 0;
         for (int y = std::max(0, int(box.getMinY())); y < std::min(640, int(box.getMaxY())); ++y)
             for (int x = std::max(0, int(box.getMinX())); x < std::min(1136, int(box.getMaxX())); ++x)
@@ -64,9 +46,9 @@ protected:
     }
     // How many pixels of `node` show on screen: the screen drawn with and without it.
     static int drawnPixels(rv::Node* node, const rv::Rect& area) {
-        std::unique_ptr<Shot> with = capture();
+        std::unique_ptr<ScreenShot> with = ScreenShot::capture();
         node->setVisible(false);
-        std::unique_ptr<Shot> without = capture();
+        std::unique_ptr<ScreenShot> without = ScreenShot::capture();
         node->setVisible(true);
         return changed(*with, *without, area);
     }
@@ -89,7 +71,7 @@ TEST_F(StoryScreenshotTest, ADialogueWithThreeCharacters) {
                "5,say,0,,102,这封信是昨夜塞进门缝的。|信上只写了一句话：午夜钟响之时，真相藏在钟楼里。,,,"});
     run(1.3);
     ASSERT_TRUE(event->getDialoguePage()->isVisible());
-    std::unique_ptr<Shot> shot = capture();
+    std::unique_ptr<ScreenShot> shot = ScreenShot::capture();
     keep(*shot, "story-dialogue.png");
 
     // The text lies inside the dialogue box and is really drawn there.
@@ -119,7 +101,7 @@ TEST_F(StoryScreenshotTest, AChoicePanel) {
     run(1.2);
     rv::Node* panel = event->getChildByTag(4);
     ASSERT_NE(panel, nullptr);
-    std::unique_ptr<Shot> shot = capture();
+    std::unique_ptr<ScreenShot> shot = ScreenShot::capture();
     keep(*shot, "story-choice.png");
 
     rv::Node* menu = panel->getChildren()[0];
@@ -139,7 +121,7 @@ TEST_F(StoryScreenshotTest, AStoryPicture) {
     run(2.2);
     ASSERT_NE(event->getPicture(), nullptr);
     EXPECT_EQ(event->getFlash()->getOpacity(), 0) << "the white has cleared";
-    std::unique_ptr<Shot> shot = capture();
+    std::unique_ptr<ScreenShot> shot = ScreenShot::capture();
     keep(*shot, "story-picture.png");
     EXPECT_GT(drawnPixels(event->getPicture(), rv::Rect(0, 0, 1136, 640)), 1136 * 640 / 2);
 }
