@@ -48,6 +48,13 @@ void Canvas::rect(double x, double y, double w, double h) {
     cairo_rectangle(cr_, x, y, w, h);
 }
 
+void Canvas::line(double x0, double y0, double x1, double y1, const Color& color, double lineWidth) {
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, x0, y0);
+    cairo_line_to(cr_, x1, y1);
+    stroke(color, lineWidth);
+}
+
 void Canvas::roundedRect(double x, double y, double w, double h, double radius) {
     double r = std::min(radius, std::min(w, h) / 2);
     cairo_new_sub_path(cr_);

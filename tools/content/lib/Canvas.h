@@ -45,6 +45,8 @@ public:
 
     // Path builders: each starts a new sub-path and leaves it for a fill or stroke.
     void rect(double x, double y, double w, double h);
+    // A straight line stroked at once (the current path is replaced).
+    void line(double x0, double y0, double x1, double y1, const Color& color, double lineWidth);
     void roundedRect(double x, double y, double w, double h, double radius);
     void circle(double cx, double cy, double radius);
     void ellipse(double cx, double cy, double rx, double ry);

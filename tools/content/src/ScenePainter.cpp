@@ -15,14 +15,6 @@ namespace {
 
 using namespace style;
 
-void line(Canvas& c, double x0, double y0, double x1, double y1, const Color& color, double width) {
-    cairo_t* cr = c.cr();
-    cairo_new_path(cr);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    c.stroke(color, width);
-}
-
 void nightSky(Canvas& c, double horizon, Random& random, bool withMoon = true) {
     double w = c.width();
     c.rect(0, 0, w, horizon);
@@ -121,8 +113,8 @@ void roomShell(Canvas& c, Room& room, const Color& wall, const Color& floorColor
     c.fill(Color::hex("#c9a26a").withAlpha(0.6));
     c.rect(0, f, w, h - f);
     c.fillLinear(0, f, 0, h, {{0, floorColor.shade(-0.25)}, {1, floorColor}});
-    for (int i = -12; i <= 12; ++i) line(c, w / 2 + i * w * 0.02, f, w / 2 + i * w * 0.16, h, floorColor.shade(-0.45).withAlpha(0.6), 2);
-    for (double y = f + 20; y < h; y += (y - f) * 0.35 + 18) line(c, 0, y, w, y, floorColor.shade(-0.4).withAlpha(0.4), 1.5);
+    for (int i = -12; i <= 12; ++i) c.line(w / 2 + i * w * 0.02, f, w / 2 + i * w * 0.16, h, floorColor.shade(-0.45).withAlpha(0.6), 2);
+    for (double y = f + 20; y < h; y += (y - f) * 0.35 + 18) c.line(0, y, w, y, floorColor.shade(-0.4).withAlpha(0.4), 1.5);
     room.surfaces->push_back({w * 0.04, w * 0.96, h - (h - f) * 0.25});
 }
 
@@ -152,8 +144,8 @@ void window(Canvas& c, double x, double y, double ww, double wh, Random& random)
         bx += bw + 3;
     }
     cairo_restore(cr);
-    line(c, x + ww / 2, y, x + ww / 2, y + wh, Color::hex("#3b2a20"), 8);
-    line(c, x, y + wh / 2, x + ww, y + wh / 2, Color::hex("#3b2a20"), 8);
+    c.line(x + ww / 2, y, x + ww / 2, y + wh, Color::hex("#3b2a20"), 8);
+    c.line(x, y + wh / 2, x + ww, y + wh / 2, Color::hex("#3b2a20"), 8);
     // Curtains.
     for (int side : {0, 1}) {
         double cx = side == 0 ? x - 30 : x + ww - ww * 0.18 + 30;
@@ -254,7 +246,7 @@ void deskLamp(Canvas& c, double x, double base, double s) {
     c.glow(x, base - s * 0.7, s * 2.2, kGold.withAlpha(0.35));
     c.ellipse(x, base - 4, s * 0.35, s * 0.08);
     c.fill(Color::hex("#2a2a38"));
-    line(c, x, base - 4, x + s * 0.1, base - s * 0.6, Color::hex("#2a2a38"), s * 0.06);
+    c.line(x, base - 4, x + s * 0.1, base - s * 0.6, Color::hex("#2a2a38"), s * 0.06);
     cairo_t* cr = c.cr();
     cairo_new_path(cr);
     cairo_move_to(cr, x - s * 0.25, base - s * 0.55);
@@ -305,10 +297,10 @@ void wallClock(Canvas& c, double x, double y, double r) {
     c.fill(kCream);
     for (int i = 0; i < 12; ++i) {
         double a = i * M_PI / 6;
-        line(c, x + std::cos(a) * r * 0.68, y + std::sin(a) * r * 0.68, x + std::cos(a) * r * 0.76, y + std::sin(a) * r * 0.76, kInk, 2);
+        c.line(x + std::cos(a) * r * 0.68, y + std::sin(a) * r * 0.68, x + std::cos(a) * r * 0.76, y + std::sin(a) * r * 0.76, kInk, 2);
     }
-    line(c, x, y, x + r * 0.1, y - r * 0.55, kInk, 3);
-    line(c, x, y, x + r * 0.45, y + r * 0.2, kInk, 2.5);
+    c.line(x, y, x + r * 0.1, y - r * 0.55, kInk, 3);
+    c.line(x, y, x + r * 0.45, y + r * 0.2, kInk, 2.5);
 }
 
 void fireplace(Canvas& c, double x, double base, double fw, double fh, Room* room = nullptr) {
@@ -388,11 +380,11 @@ void corkBoard(Canvas& c, double x, double y, double bw, double bh, Random& rand
         double nx = x + random.range(20, bw - 110), ny = y + random.range(20, bh - 90);
         c.rect(nx, ny, 90, 70);
         c.fill(i % 3 == 0 ? Color::hex("#f4e9c8") : i % 3 == 1 ? Color::hex("#e8e0d0") : Color::hex("#d8e6f0"));
-        for (int l = 0; l < 4; ++l) line(c, nx + 10, ny + 16 + l * 12, nx + 80 - (l % 2) * 20, ny + 16 + l * 12, Color{0.2, 0.2, 0.3, 0.5}, 2);
+        for (int l = 0; l < 4; ++l) c.line(nx + 10, ny + 16 + l * 12, nx + 80 - (l % 2) * 20, ny + 16 + l * 12, Color{0.2, 0.2, 0.3, 0.5}, 2);
         pins.push_back({nx + 45, ny + 6});
     }
     for (size_t i = 1; i < pins.size(); ++i)
-        line(c, pins[i - 1].first, pins[i - 1].second, pins[i].first, pins[i].second, kCrimson, 2.5);
+        c.line(pins[i - 1].first, pins[i - 1].second, pins[i].first, pins[i].second, kCrimson, 2.5);
     for (auto& p : pins) {
         c.circle(p.first, p.second, 6);
         c.fill(kCrimson);
@@ -400,7 +392,7 @@ void corkBoard(Canvas& c, double x, double y, double bw, double bh, Random& rand
 }
 
 void chandelier(Canvas& c, double x, double y, double s) {
-    line(c, x, 0, x, y, Color::hex("#3a3020"), 4);
+    c.line(x, 0, x, y, Color::hex("#3a3020"), 4);
     c.glow(x, y + s * 0.3, s * 2, kGold.withAlpha(0.35));
     cairo_t* cr = c.cr();
     cairo_new_path(cr);
@@ -423,10 +415,10 @@ void staircase(Canvas& c, double x, double base, double sw, double sh) {
         c.fill(Color::hex("#4a2a1e").shade(i * 0.02), true);
         c.stroke(Color::hex("#1e120a"), 2);
     }
-    line(c, x, base - sh * 0.35, x + sw, base - sh * 1.3, Color::hex("#2a1a12"), 8);
+    c.line(x, base - sh * 0.35, x + sw, base - sh * 1.3, Color::hex("#2a1a12"), 8);
     for (int i = 0; i < steps; i += 2) {
         double sx = x + i * sw / steps + 10;
-        line(c, sx, base - (i + 1) * sh / steps, sx, base - sh * 0.35 - (sx - x) / sw * sh * 0.95, Color::hex("#2a1a12"), 4);
+        c.line(sx, base - (i + 1) * sh / steps, sx, base - sh * 0.35 - (sx - x) / sw * sh * 0.95, Color::hex("#2a1a12"), 4);
     }
 }
 
@@ -506,7 +498,7 @@ void paintRoom(Canvas& c, const std::string& place, Random& random, bool clear,
         barCounter(c, room, h * 0.92);
         for (double x : {w * 0.2, w * 0.45, w * 0.7}) {
             c.glow(x, f * 0.1, h * 0.2, kGold.withAlpha(0.3));
-            line(c, x, 0, x, f * 0.08, kInk, 3);
+            c.line(x, 0, x, f * 0.08, kInk, 3);
             c.ellipse(x, f * 0.1, h * 0.04, h * 0.02);
             c.fill(kGold);
         }
@@ -519,7 +511,7 @@ void paintRoom(Canvas& c, const std::string& place, Random& random, bool clear,
     } else {  // attic
         for (int i = 0; i < 6; ++i) {
             double x = w * i / 5.0;
-            line(c, x, 0, w / 2 + (x - w / 2) * 0.4, f * 0.15, Color::hex("#2a1a12"), 18);
+            c.line(x, 0, w / 2 + (x - w / 2) * 0.4, f * 0.15, Color::hex("#2a1a12"), 18);
         }
         window(c, w * 0.42, f * 0.2, w * 0.16, f * 0.3, random);
         bookshelf(c, room, w * 0.05, f * 0.3, w * 0.2, f * 0.68, 3);
@@ -537,7 +529,7 @@ void paintRoom(Canvas& c, const std::string& place, Random& random, bool clear,
 
 void bareTree(Canvas& c, double x, double base, double len, double angle, int depth, Random& random) {
     double x1 = x + std::cos(angle) * len, y1 = base - std::sin(angle) * len;
-    line(c, x, base, x1, y1, Color::hex("#0a0a14"), std::max(1.5, depth * 2.4));
+    c.line(x, base, x1, y1, Color::hex("#0a0a14"), std::max(1.5, depth * 2.4));
     if (depth == 0) return;
     for (int i = 0; i < 2; ++i)
         bareTree(c, x1, y1, len * random.range(0.6, 0.78), angle + (i == 0 ? 1 : -1) * random.range(0.25, 0.6), depth - 1, random);
@@ -577,7 +569,7 @@ void paintOutside(Canvas& c, const std::string& place, Random& random, double de
                 c.fill(Color::hex("#231c2a"));
                 for (int i = 0; i < 8; ++i) {
                     double t = 0.1 + i * 0.1;
-                    line(c, x0 + (x1 - x0) * t, h * 0.1 * t + h * 0.05, x0 + (x1 - x0) * t, h * (1 - 0.4 * t), Color::hex("#3a2a34"), 2);
+                    c.line(x0 + (x1 - x0) * t, h * 0.1 * t + h * 0.05, x0 + (x1 - x0) * t, h * (1 - 0.4 * t), Color::hex("#3a2a34"), 2);
                 }
             }
             c.roundedRect(w * 0.6, h * 0.74, w * 0.08, h * 0.12, 6);
@@ -617,9 +609,9 @@ void paintOutside(Canvas& c, const std::string& place, Random& random, double de
             c.fill(Color::hex("#2a1a12"));
         }
         // A crane and a moored boat.
-        line(c, w * 0.15, horizon, w * 0.15, horizon - h * 0.3, Color::hex("#0a0c1c"), 8);
-        line(c, w * 0.15, horizon - h * 0.3, w * 0.38, horizon - h * 0.26, Color::hex("#0a0c1c"), 6);
-        line(c, w * 0.36, horizon - h * 0.26, w * 0.36, horizon - h * 0.12, Color::hex("#0a0c1c"), 2);
+        c.line(w * 0.15, horizon, w * 0.15, horizon - h * 0.3, Color::hex("#0a0c1c"), 8);
+        c.line(w * 0.15, horizon - h * 0.3, w * 0.38, horizon - h * 0.26, Color::hex("#0a0c1c"), 6);
+        c.line(w * 0.36, horizon - h * 0.26, w * 0.36, horizon - h * 0.12, Color::hex("#0a0c1c"), 2);
         cairo_t* cr = c.cr();
         cairo_new_path(cr);
         cairo_move_to(cr, w * 0.58, horizon + h * 0.08);
@@ -656,8 +648,8 @@ void paintOutside(Canvas& c, const std::string& place, Random& random, double de
             c.fill(Color::hex("#5a6070"), true);
             c.stroke(Color::hex("#1a1c24"), 2);
         }
-        for (double x = 0; x < w; x += 26) line(c, x, h * 0.94, x, h * 0.8, Color::hex("#0a0a12"), 4);
-        line(c, 0, h * 0.84, w, h * 0.84, Color::hex("#0a0a12"), 4);
+        for (double x = 0; x < w; x += 26) c.line(x, h * 0.94, x, h * 0.8, Color::hex("#0a0a12"), 4);
+        c.line(0, h * 0.84, w, h * 0.84, Color::hex("#0a0a12"), 4);
         fog(c, horizon - h * 0.05, h * 0.3, 0.25);
     } else {  // rooftop
         skyline(c, horizon, h * 0.1, h * 0.4, Color::hex("#141836"), 0.35 * detail, random, h / 900);
@@ -668,7 +660,7 @@ void paintOutside(Canvas& c, const std::string& place, Random& random, double de
         c.rect(w * 0.7, horizon - h * 0.3, w * 0.14, h * 0.22);
         c.fill(Color::hex("#231f2e"), true);
         c.stroke(kInk, 3);
-        for (double x : {w * 0.72, w * 0.82}) line(c, x, horizon - h * 0.08, x, horizon, Color::hex("#231f2e"), 8);
+        for (double x : {w * 0.72, w * 0.82}) c.line(x, horizon - h * 0.08, x, horizon, Color::hex("#231f2e"), 8);
         c.rect(w * 0.12, horizon - h * 0.15, w * 0.05, h * 0.15);
         c.fill(Color::hex("#3a2a2a"));
     }

@@ -13,14 +13,6 @@ namespace {
 
 using namespace style;
 
-void line(Canvas& c, double x0, double y0, double x1, double y1, const Color& color, double width) {
-    cairo_t* cr = c.cr();
-    cairo_new_path(cr);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    c.stroke(color, width);
-}
-
 void spotlight(Canvas& c, double cx, double cy, double r, const Color& color) {
     c.rect(0, 0, c.width(), c.height());
     c.fillRadial(cx, cy, r * 0.1, r, {{0, color.withAlpha(0.35)}, {1, color.withAlpha(0)}});
@@ -67,8 +59,8 @@ void letter(Canvas& c, Random& random) {
     c.glow(cx, base - h * 0.3, h * 0.2, kGold);
     c.ellipse(cx, base - h * 0.29, 8, 20);
     c.fill(Color::hex("#fff2a0"));
-    line(c, w * 0.14, h * 0.8, w * 0.3, h * 0.62, Color::hex("#1a1a2a"), 12);
-    line(c, w * 0.3, h * 0.62, w * 0.32, h * 0.6, kGold, 5);
+    c.line(w * 0.14, h * 0.8, w * 0.3, h * 0.62, Color::hex("#1a1a2a"), 12);
+    c.line(w * 0.3, h * 0.62, w * 0.32, h * 0.6, kGold, 5);
     (void)random;
 }
 
@@ -138,8 +130,8 @@ void silhouetteWindow(Canvas& c, Random& random) {
     c.fillLinear(0, wy, 0, wy + wh, {{0, Color::hex("#1a2a6a")}, {1, Color::hex("#6a7ab8")}});
     starField(c, wx, wy, ww, wh * 0.5, 60, random.next());
     moon(c, wx + ww * 0.5, wy + wh * 0.32, wh * 0.16);
-    line(c, wx + ww / 2, wy, wx + ww / 2, wy + wh, Color::hex("#0a0a16"), 12);
-    line(c, wx, wy + wh * 0.55, wx + ww, wy + wh * 0.55, Color::hex("#0a0a16"), 12);
+    c.line(wx + ww / 2, wy, wx + ww / 2, wy + wh, Color::hex("#0a0a16"), 12);
+    c.line(wx, wy + wh * 0.55, wx + ww, wy + wh * 0.55, Color::hex("#0a0a16"), 12);
     // A figure in a long coat and a hat against the moonlight.
     double fx = w * 0.5, base = h;
     c.ellipse(fx, base - h * 0.55, h * 0.07, h * 0.085);
@@ -186,8 +178,8 @@ void pocketWatch(Canvas& c, Random& random) {
         double a = i * M_PI / 6 - M_PI / 2;
         c.text(std::to_string(i), cx + std::cos(a) * r * 0.8, cy + std::sin(a) * r * 0.8, t);
     }
-    line(c, cx, cy, cx + std::cos(-M_PI / 2) * r * 0.5, cy + std::sin(-M_PI / 2) * r * 0.5, kInk, 8);
-    line(c, cx, cy, cx + std::cos(-M_PI / 2 + 0.05) * r * 0.72, cy - r * 0.72, kInk, 5);
+    c.line(cx, cy, cx + std::cos(-M_PI / 2) * r * 0.5, cy + std::sin(-M_PI / 2) * r * 0.5, kInk, 8);
+    c.line(cx, cy, cx + std::cos(-M_PI / 2 + 0.05) * r * 0.72, cy - r * 0.72, kInk, 5);
     // A crack across the glass: the watch stopped at midnight.
     cairo_new_path(cr);
     cairo_move_to(cr, cx - r * 0.7, cy - r * 0.3);
@@ -254,7 +246,7 @@ void corridorGhost(Canvas& c, Random& random) {
         for (int i = 1; i < 6; ++i) {
             double t = i / 6.0;
             double x = vx + side * w * (0.06 + 0.54 * t * t);
-            line(c, x, vy - h * 0.1 - (h * 0.3) * t * t * 1.2, x, vy + h * 0.12 + h * 0.6 * t * t, Color::hex("#3a3050"), 3);
+            c.line(x, vy - h * 0.1 - (h * 0.3) * t * t * 1.2, x, vy + h * 0.12 + h * 0.6 * t * t, Color::hex("#3a3050"), 3);
         }
     }
     c.glow(vx, vy - h * 0.02, h * 0.45, Color::hex("#9ff0ff").withAlpha(0.4));
@@ -284,7 +276,7 @@ void footprints(Canvas& c, Random& random) {
     c.fillLinear(0, 0, 0, h, {{0, Color::hex("#20243a")}, {1, Color::hex("#3a3a52")}});
     for (int i = 0; i < 400; ++i) {
         double x = random.range(0, w), y = random.range(0, h);
-        line(c, x, y, x - 6, y + 24, Color::hex("#9fb0ff").withAlpha(0.25), 1.5);
+        c.line(x, y, x - 6, y + 24, Color::hex("#9fb0ff").withAlpha(0.25), 1.5);
     }
     for (int i = 0; i < 9; ++i) {
         double t = i / 8.0;
@@ -355,7 +347,7 @@ void confrontation(Canvas& c, Random& random) {
     c.ellipse(w * 0.705, h * 0.37, h * 0.012, h * 0.008);
     c.ellipse(w * 0.735, h * 0.37, h * 0.012, h * 0.008);
     c.fill(kInk);
-    line(c, w * 0.3, h * 0.5, w * 0.42, h * 0.42, kInk, h * 0.03);
+    c.line(w * 0.3, h * 0.5, w * 0.42, h * 0.42, kInk, h * 0.03);
     c.glow(w * 0.5, h * 0.4, h * 0.25, kCrimson.withAlpha(0.35));
 }
 
@@ -394,8 +386,8 @@ void paintCityMap(Canvas& c, uint64_t seed) {
     c.rect(0, 0, w, h);
     c.fillLinear(0, 0, 0, h, {{0, Color::hex("#10183a")}, {1, Color::hex("#1a2450")}});
     // Paper grain and a faint grid.
-    for (double x = 0; x < w; x += 64) line(c, x, 0, x, h, Color::hex("#3a4a8a").withAlpha(0.18), 1);
-    for (double y = 0; y < h; y += 64) line(c, 0, y, w, y, Color::hex("#3a4a8a").withAlpha(0.18), 1);
+    for (double x = 0; x < w; x += 64) c.line(x, 0, x, h, Color::hex("#3a4a8a").withAlpha(0.18), 1);
+    for (double y = 0; y < h; y += 64) c.line(0, y, w, y, Color::hex("#3a4a8a").withAlpha(0.18), 1);
     // The river.
     cairo_t* cr = c.cr();
     cairo_new_path(cr);
